@@ -1,0 +1,5 @@
+#include "elements/elements.h"
+// placeholder
+int elem10_p(TELVORA_ELEMENT_ARGS) { (void)elnum; (void)xy; (void)km; (void)ep; (void)npe; (void)ndim; (void)ndof_e; (void)npe_e; (void)nep; (void)Ke; (void)fe; (void)Me; return 0; }
+int elem11_p(TELVORA_ELEMENT_ARGS) { (void)elnum; (void)xy; (void)km; (void)ep; (void)npe; (void)ndim; (void)ndof_e; (void)npe_e; (void)nep; (void)Ke; (void)fe; (void)Me; return 0; }
+int elem110_p(TELVORA_ELEMENT_ARGS) { (void)elnum; (void)xy; (void)km; (void)ep; (void)npe; (void)ndim; (void)ndof_e; (void)npe_e; (void)nep; (void)Ke; (void)fe; (void)Me; return 0; }

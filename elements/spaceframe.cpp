@@ -1,0 +1,3 @@
+#include "elements/elements.h"
+// placeholder
+int elem120_p(TELVORA_ELEMENT_ARGS) { (void)elnum; (void)xy; (void)km; (void)ep; (void)npe; (void)ndim; (void)ndof_e; (void)npe_e; (void)nep; (void)Ke; (void)fe; (void)Me; return 0; }

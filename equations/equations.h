@@ -1,0 +1,36 @@
+// System equations: assembly, boundary conditions, skew supports, band solver.
+#ifndef TELVORA_EQUATIONS_EQUATIONS_H
+#define TELVORA_EQUATIONS_EQUATIONS_H
+
+// Assembly.
+int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int ndim,
+             int ndof, int npe, int nep, const double* xy, const int* km, const int* et,
+             const double* ep, const int* li);
+// Copies count nodal loads into rhs; a load on a coupled slave (li in master form,
+// may be null) is moved to its master.
+void copybk_p(const double* bk, double* rhs, int count, const int* li);
+// Adds the springs to the band diagonal; a spring on a coupled slave (li in master
+// form, may be null) acts on its master.
+void addsc_p(double* band, int hbw, const double* sc, int nnd, int ndof, const int* li);
+void zero_p(double* a, long count);
+
+// Boundary conditions.
+double meandiag_p(const double* band, int hbw, int count);
+void fixdof_p(double* band, double* rhs, int hbw, int eq, double value, int n, double D);
+// Takes D from the band, then imposes prescribed values, codes and slaves.
+void applybc_p(double* band, double* rhs, int hbw, const int* kr, int nnd, int ndof,
+               const int* li, const double* pu);
+// The same with a D taken by the caller.
+void imposebc_p(double* band, double* rhs, int hbw, const int* kr, int nnd, int ndof,
+                const int* li, const double* pu, double D);
+
+// Skew supports (plane models).
+void rotsk_p(double* band, double* rhs, int hbw, int nnd, int ndof, const int* sl,
+             const double* sw);
+void rotback_p(double* u, int nnd, int ndof, const int* sl, const double* sw);
+
+// Band solver.
+int decomp_p(double* band, int n, int hbw, double ratio);
+void subst_p(const double* band, const double* rhs, double* u, int n, int hbw, int nrhs);
+
+#endif

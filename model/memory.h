@@ -1,0 +1,29 @@
+// Zero-filled allocation for every array of the module.
+//
+// All blocks are obtained through getmem_p and returned through freemem_p, so that
+// tests can make any single request fail (setfailat_p) and can see how many blocks
+// are still held (liveblocks_p).
+#ifndef TELVORA_MODEL_MEMORY_H
+#define TELVORA_MODEL_MEMORY_H
+
+#include <cstddef>
+
+// Returns a zero-filled block of count entries of size bytes, or nullptr when the
+// block cannot be obtained or when count * size cannot be represented.  A request
+// for zero entries is obtained (a valid, releasable pointer).
+void* getmem_p(std::size_t count, std::size_t size);
+
+// Releases a block of getmem_p; nullptr is ignored.
+void freemem_p(void* block);
+
+// Test seam: the k-th request from now on (1-based) fails, every other succeeds;
+// k <= 0 switches failing off.  Unset in production.
+void setfailat_p(long k);
+
+// Number of requests made since the last setfailat_p (or since load).
+long requests_p();
+
+// Number of blocks currently held.
+long liveblocks_p();
+
+#endif

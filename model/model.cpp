@@ -1,0 +1,5 @@
+#include "model/model.h"
+// placeholder
+Model model;
+int allocmod_p() { return 0; }
+void freemod_p() {}

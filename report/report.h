@@ -1,0 +1,32 @@
+// Progress reports, the message catalogue and the notification hook.
+#ifndef TELVORA_REPORT_REPORT_H
+#define TELVORA_REPORT_REPORT_H
+
+// Prints the progress report of a phase code (10, 20, 30, 40, 50) on standard output.
+void phase_p(int code);
+void report_p(int code);
+
+// Copies the catalogue text of id, with its terminating zero, into buffer (at least
+// 52 characters) and returns buffer; an unknown id leaves buffer untouched.
+char* msgtext_p(char* buffer, int id);
+
+// The notification hook.  It has no effect in the module; an observer set by a test
+// or a host sees every notification with its values.
+void msg_p(int code, int value1, int value2);           // progress event
+void msg_p(int caption_id, int message_id);             // failure: (400, message id)
+void msg_p(const char* caption, const char* text);      // element passed over
+void msg_p(int n, int* hbw, int one);                   // sizes, once per analysis
+
+struct Notice {
+    int shape;            // 1 progress, 2 failure, 3 texts, 4 sizes
+    int a, b, c;          // the int values (shape 4: a = n, b = *hbw, c = 1)
+    const int* ref;       // shape 4: the reference to hbw
+    const char* text1;    // shape 3: caption
+    const char* text2;    // shape 3: message
+};
+using NoticeObserver = void (*)(const Notice&);
+
+// Sets the observer that receives every notification; nullptr (the default) for none.
+void setobserver_p(NoticeObserver observer);
+
+#endif
