@@ -1,0 +1,3 @@
+#include "elements/elements.h"
+// placeholder
+int lencheck_p(int, double) { return 0; }
