@@ -1,3 +1,95 @@
+// The analysis driver: one linear static analysis from the model arrays to the
+// displacements u, in a fixed order of steps.
 #include "analysis/analysis.h"
-// placeholder
-int solvemod_p(int, int, int, int, int, int, const double*, const int*, const int*, const double*, const int*, const double*, const double*, const int*, const double*, int*, const double*, double*) { return 0; }
+
+#include <cstdint>
+#include <ctime>
+
+#include "equations/equations.h"
+#include "model/memory.h"
+#include "model/model.h"
+#include "report/report.h"
+
+namespace {
+
+// Processor time in seconds.
+double stamp() { return static_cast<double>(std::clock()) / static_cast<double>(CLOCKS_PER_SEC); }
+
+// Ends a failed analysis: the failure notification, then the band system is released.
+int stop(int message, double* band, double* rhs)
+{
+    msg_p(400, message);
+    freemem_p(band);
+    freemem_p(rhs);
+    return 0;
+}
+
+}  // namespace
+
+int solvemod_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
+               const double* xy, const int* km, const int* et, const double* ep,
+               const int* kr, const double* bk, const double* sc, const int* sl,
+               const double* sw, int* li, const double* pu, double* u)
+{
+    // Labels to master form; convli_p has notified a failure itself.
+    if (convli_p(li, nnd, ndof) == 0) return 0;
+
+    int n = 0;
+    model.hbw = calchbw_p(km, et, li, nel, npe, ndof, nnd, n);
+    model.n = n;
+    const int hbw = model.hbw;
+    phase_p(10);
+
+    // A model without equations prints its phases but has nothing to assemble or solve.
+    const bool empty = n <= 0 || hbw <= 0;
+    const std::size_t rows = n > 0 ? static_cast<std::size_t>(n) : 0;
+    const std::size_t width = hbw > 0 ? static_cast<std::size_t>(hbw) : 0;
+
+    // The band is n*hbw doubles; a size that size_t cannot hold is not obtained.
+    const std::uint64_t entries = static_cast<std::uint64_t>(rows) * width;
+    double* band = entries <= SIZE_MAX
+                       ? static_cast<double*>(getmem_p(static_cast<std::size_t>(entries), sizeof(double)))
+                       : nullptr;
+    double* rhs = static_cast<double*>(getmem_p(rows, sizeof(double)));
+    if (band == nullptr || rhs == nullptr) return stop(401, band, rhs);
+
+    // A nodal load given on a coupled slave goes to its master.
+    if (!empty) copybk_p(bk, rhs, n, li);
+    msg_p(n, &model.hbw, 1);
+
+    phase_p(20);
+    model.t0 = stamp();
+    if (!empty &&
+        assemk_p(band, rhs, n, hbw, nel, nnd, ndim, ndof, npe, nep, xy, km, et, ep, li) == 0)
+        return stop(402, band, rhs);
+    model.t_assembly = stamp() - model.t0;
+    phase_p(30);
+
+    if (!empty) {
+        if (ndim == 2) rotsk_p(band, rhs, hbw, nnd, ndof, sl, sw);
+        // D is taken before the springs are added, and the springs before the
+        // conditions are imposed: an imposed equation keeps exactly its value.
+        const double D = meandiag_p(band, hbw, n);
+        addsc_p(band, hbw, sc, nnd, ndof, li);
+        imposebc_p(band, rhs, hbw, kr, nnd, ndof, li, pu, D);
+    }
+
+    phase_p(40);
+    model.t0 = stamp();
+    if (!empty && decomp_p(band, n, hbw, 1e-8) == 0) return stop(403, band, rhs);
+    model.t_solve = stamp() - model.t0;
+    phase_p(50);
+
+    if (!empty) {
+        subst_p(band, rhs, u, n, hbw, 1);
+        // Each slave takes its master's displacement, in the frame the solver used.
+        for (int i = 0; i < n; ++i)
+            if (li[i] > i) u[i] = u[li[i]];
+        if (ndim == 2) rotback_p(u, nnd, ndof, sl, sw);
+    }
+
+    restli_p(li, nnd, ndof);  // a failure here does not change the outcome
+    freemem_p(band);
+    freemem_p(rhs);
+    return 1;
+}

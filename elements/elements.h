@@ -23,6 +23,11 @@ int userel_p(TELVORA_ELEMENT_ARGS);
 // Length check of the two-node line elements: 1 when L >= 1e-8, otherwise writes
 // the length message into the model's msgbuf, notifies and returns 0.
 int lencheck_p(int elnum, double L);
+// 1 when a line element with ndof_need DOFs per node, npe_need nodes, ndim_need
+// coordinates and nep_need parameters fits a model of ndof, npe, ndim and nep;
+// a line element that does not fit is not used (result 0, no message).
+int linefit_p(int ndof, int npe, int ndim, int nep, int ndof_need, int npe_need,
+              int ndim_need, int nep_need);
 
 // Bars.
 int elem10_p(TELVORA_ELEMENT_ARGS);
@@ -48,5 +53,10 @@ void gauss9_p(double* xi, double* eta, double* weight);
 void shape4_p(double xi, double eta, double* dxi, double* deta);
 void shape8_p(double xi, double eta, double* dxi, double* deta);
 void matmul_p(const double* A, const double* B, double* P, int rows, int inner, int cols);
+
+// Test seam of the user-element hook: userel_p delegates to this routine when one
+// is set.  Null (the default) in the module, where userel_p handles nothing.
+using UserElementRoutine = int (*)(TELVORA_ELEMENT_ARGS);
+void setuserel_p(UserElementRoutine routine);
 
 #endif

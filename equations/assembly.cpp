@@ -1,6 +1,146 @@
+// Assembly of the band system: nodal loads, element matrices and loads, springs.
+#include <cstddef>
+
+#include "analysis/analysis.h"
+#include "elements/elements.h"
 #include "equations/equations.h"
-// placeholder
-int assemk_p(double*, double*, int, int, int, int, int, int, int, int, const double*, const int*, const int*, const double*, const int*) { return 1; }
-void copybk_p(const double* bk, double* rhs, int count, const int*) { for (int i = 0; i < count; ++i) rhs[i] = bk[i]; }
-void addsc_p(double*, int, const double*, int, int, const int*) {}
-void zero_p(double* a, long count) { for (long i = 0; i < count; ++i) a[i] = 0.0; }
+#include "model/memory.h"
+#include "report/report.h"
+
+namespace {
+
+// Equation that receives contributions to equation i: its master when i is a
+// coupled slave, else i itself.  A master outside 0..count-1 is not followed.
+inline int target_eq(const int* li, int i, int count)
+{
+    if (li && li[i] > i && li[i] < count) return li[i];
+    return i;
+}
+
+// Node count that the band profile took for element e: column 2 of its type row
+// when column 1 is set, else the whole km row.
+inline int profile_nodes(const int* et, std::size_t e, int npe)
+{
+    const int* row = et + e * 5;
+    return row[0] != 0 ? row[1] : npe;
+}
+
+// True when the element sizes reported for element e stay inside the element
+// buffers, inside the positions the band profile counted and on existing nodes.
+bool element_fits(int ndof_e, int npe_e, int ndof, int npe, int nnd, std::size_t e,
+                  const int* km, const int* et)
+{
+    if (ndof_e < 0 || ndof_e > ndof || npe_e < 0 || npe_e > npe) return false;
+    if (npe_e > profile_nodes(et, e, npe)) return false;
+    const int* row = km + e * static_cast<std::size_t>(npe);
+    for (int a = 0; a < npe_e; ++a)
+        if (row[a] < 1 || row[a] > nnd) return false;
+    return true;
+}
+
+}  // namespace
+
+void zero_p(double* a, long count)
+{
+    for (long i = 0; i < count; ++i) a[i] = 0.0;
+}
+
+void copybk_p(const double* bk, double* rhs, int count, const int* li)
+{
+    for (int i = 0; i < count; ++i) rhs[i] = bk[i];
+    // A load given on a coupled slave acts on the whole group, i.e. on its master.
+    if (!li) return;
+    for (int i = 0; i < count; ++i) {
+        int t = target_eq(li, i, count);
+        if (t != i) {
+            rhs[t] += rhs[i];
+            rhs[i] = 0.0;
+        }
+    }
+}
+
+void addsc_p(double* band, int hbw, const double* sc, int nnd, int ndof, const int* li)
+{
+    const int n = nnd * ndof;
+    for (int i = 0; i < n; ++i) {
+        int t = target_eq(li, i, n);
+        band[static_cast<std::size_t>(t) * static_cast<std::size_t>(hbw)] += sc[i];
+    }
+}
+
+int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int ndim,
+             int ndof, int npe, int nep, const double* xy, const int* km, const int* et,
+             const double* ep, const int* li)
+{
+    // Buffers for the largest element the model's dimensions allow.
+    const std::size_t m = static_cast<std::size_t>(ndof) * static_cast<std::size_t>(npe);
+    double* Ke = static_cast<double*>(getmem_p(m * m, sizeof(double)));
+    double* fe = static_cast<double*>(getmem_p(m, sizeof(double)));
+    if (!Ke || !fe) {
+        msg_p(400, 410);
+        freemem_p(Ke);
+        freemem_p(fe);
+        return 0;
+    }
+
+    // Cleared row by row: a row always fits zero_p's count, the whole band need not.
+    const std::size_t w = static_cast<std::size_t>(hbw);
+    for (int i = 0; i < n; ++i) zero_p(band + static_cast<std::size_t>(i) * w, hbw);
+    msg_p(0, 0, 0);
+
+    for (int e = 0; e < nel; ++e) {
+        const std::size_t es = static_cast<std::size_t>(e);
+        for (std::size_t r = 0; r < m; ++r) zero_p(Ke + r * m, static_cast<long>(m));
+        zero_p(fe, static_cast<long>(m));
+        int ndof_e = ndof;
+        int npe_e = npe;
+        elemk_p(e + 1, xy, km, et, ep, npe, ndim, ndof_e, npe_e, nep, Ke, fe);
+
+        // Sizes that would reach past the buffers, the band profile or the nodes
+        // are never scattered; the element adds nothing.
+        if (!element_fits(ndof_e, npe_e, ndof, npe, nnd, es, km, et)) continue;
+
+        const std::size_t me = static_cast<std::size_t>(ndof_e) * static_cast<std::size_t>(npe_e);
+        const int* row = km + es * static_cast<std::size_t>(npe);
+        for (int a = 0; a < npe_e; ++a) {
+            const int A = row[a];
+            const int baseA = (A - 1) * ndof;
+            const std::size_t pa = static_cast<std::size_t>(a) * static_cast<std::size_t>(ndof_e);
+            int B = A;
+            for (int b = a; b < npe_e; ++b) {
+                B = row[b];
+                const int baseB = (B - 1) * ndof;
+                const std::size_t pb = static_cast<std::size_t>(b) * static_cast<std::size_t>(ndof_e);
+                if (b == a || B == A) {
+                    // The node's own block (also a node named twice): upper triangle.
+                    for (int j = 0; j < ndof_e; ++j)
+                        for (int k = j; k < ndof_e; ++k)
+                            band[bandpos_p(li, baseA + j, baseA + k, hbw)] +=
+                                Ke[(pa + j) * me + pa + k];
+                } else if (B > A) {
+                    for (int j = 0; j < ndof_e; ++j)
+                        for (int k = 0; k < ndof_e; ++k)
+                            band[bandpos_p(li, baseA + j, baseB + k, hbw)] +=
+                                Ke[(pa + j) * me + pb + k];
+                } else {
+                    // B's equations are the rows: the block is read transposed.
+                    for (int j = 0; j < ndof_e; ++j)
+                        for (int k = 0; k < ndof_e; ++k)
+                            band[bandpos_p(li, baseB + j, baseA + k, hbw)] +=
+                                Ke[(pa + k) * me + pb + j];
+                }
+                msg_p(10, A, B);
+            }
+            for (int j = 0; j < ndof_e; ++j) {
+                const int t = target_eq(li, baseA + j, n);
+                rhs[t] += fe[pa + j];
+            }
+            msg_p(20, A, B);
+        }
+    }
+
+    msg_p(1000, 0, 0);
+    freemem_p(Ke);
+    freemem_p(fe);
+    return 1;
+}

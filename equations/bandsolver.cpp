@@ -1,4 +1,398 @@
+// Band solver: Cholesky factorisation K = U^T U of the upper band in place, with the
+// pivot-ratio test, and forward/back substitution.
+//
+// Band storage: row r holds K(r, r .. r+hbw-1) at r*hbw .. r*hbw+hbw-1.  Entry (k, c)
+// therefore lies at k*(hbw-1) + c: seen with the stride s = hbw-1 the band is an
+// ordinary strided matrix M(k, c), valid for k <= c <= k+s.
+//
+// Every entry receives its products in ascending k, each as a separate multiply and
+// subtract (no fused multiply-add), whatever the kernel: the factor, the failing row
+// and the result are the same bits on every path.  The factorisation is left-looking
+// in tiles of MR rows: a tile's rows are computed from K and the finished rows above,
+// and nothing is stored until all pivots of the tile have passed, so after a failure
+// the rows above the failing row hold U and the rest of the band still holds K.
+#include <cmath>
+#include <cstddef>
+
 #include "equations/equations.h"
-// placeholder
-int decomp_p(double*, int, int, double) { return 0; }
-void subst_p(const double*, const double*, double*, int, int, int) {}
+#include "report/report.h"
+
+using std::size_t;
+
+#if defined(__GNUC__) && (defined(__x86_64__) || (defined(__i386__) && defined(__SSE2_MATH__)))
+#define TELVORA_SSE2_KERNEL 1
+// Windows toolchains do not align the stack for 32-byte spills.
+#if !defined(_WIN32)
+#define TELVORA_AVX2_KERNEL 1
+#endif
+#define TELVORA_INLINE inline __attribute__((always_inline))
+#else
+#define TELVORA_INLINE inline
+#endif
+
+namespace {
+
+constexpr int kPlain = 1, kSse2 = 2, kAvx2 = 3;
+int forced_kernel = 0;
+
+bool kernel_available(int kernel)
+{
+    switch (kernel) {
+    case kPlain:
+        return true;
+#if defined(TELVORA_SSE2_KERNEL)
+    case kSse2:
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("sse2");
+#endif
+#if defined(TELVORA_AVX2_KERNEL)
+    case kAvx2:
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2");
+#endif
+    default:
+        return false;
+    }
+}
+
+int chosen_kernel()
+{
+    if (forced_kernel != 0) return forced_kernel;
+    static const int best = kernel_available(kAvx2) ? kAvx2 : kernel_available(kSse2) ? kSse2 : kPlain;
+    return best;
+}
+
+// Rows first..n-1 of the general case, one row at a time in the order of the
+// definition.  Serves narrow bands and finishes a tile whose pivots fail.
+int rows_straight(double* band, size_t n, size_t w, double ratio, size_t first, double& gmin)
+{
+    for (size_t r = first; r < n; ++r) {
+        const size_t k0 = r + 1 >= w ? r + 1 - w : 0;
+        double g = band[r * w];
+        for (size_t k = k0; k < r; ++k) {
+            const double ukr = band[k * w + (r - k)];
+            g -= ukr * ukr;
+        }
+        if (!(g > 0.0)) return 0;
+        if (r == 1) {
+            gmin = g;
+        } else {
+            if (!(g >= ratio * gmin)) return 0;  // also fails when unordered
+            if (g < gmin) gmin = g;
+        }
+        const double root = std::sqrt(g);
+        band[r * w] = root;
+        const double h = 1.0 / root;
+        for (size_t j = r + 1; j < r + w; ++j) {
+            const size_t kj0 = j + 1 >= w ? j + 1 - w : 0;
+            double sum = band[r * w + (j - r)];
+            for (size_t k = kj0; k < r; ++k) sum -= band[k * w + (r - k)] * band[k * w + (j - k)];
+            band[r * w + (j - r)] = sum * h;
+        }
+        msg_p(50, static_cast<int>(r + 1), 0);
+    }
+    return 1;
+}
+
+// Vector operations of a kernel: V holds W doubles, a tile row holds NV vectors.
+struct PlainOps {
+    using V = double;
+    static constexpr int W = 1, NV = 4;
+    static TELVORA_INLINE V load(const double* p) { return *p; }
+    static TELVORA_INLINE void store(double* p, V v) { *p = v; }
+    static TELVORA_INLINE double get(const V& v, int) { return v; }
+    static TELVORA_INLINE void set(V& v, int, double x) { v = x; }
+};
+
+#if defined(TELVORA_SSE2_KERNEL)
+typedef double v2d __attribute__((vector_size(16)));
+typedef double v2du __attribute__((vector_size(16), aligned(8), may_alias));
+typedef double v4d __attribute__((vector_size(32)));
+typedef double v4du __attribute__((vector_size(32), aligned(8), may_alias));
+
+template <class Vec, class VecU, int Width>
+struct GnuOps {
+    using V = Vec;
+    static constexpr int W = Width, NV = 2;
+    static TELVORA_INLINE V load(const double* p) { return *reinterpret_cast<const VecU*>(p); }
+    static TELVORA_INLINE void store(double* p, V v) { *reinterpret_cast<VecU*>(p) = v; }
+    static TELVORA_INLINE double get(const V& v, int l) { return v[l]; }
+    static TELVORA_INLINE void set(V& v, int l, double x) { v[l] = x; }
+};
+using Sse2Ops = GnuOps<v2d, v2du, 2>;
+using Avx2Ops = GnuOps<v4d, v4du, 4>;
+#endif
+
+constexpr int MR = 4;  // rows per tile
+
+// Rows 1..n-1 of the general case (row 0 is done), in tiles of MR rows and NR columns.
+// Requires w >= NR, so that every vector read of a row lies inside the band array.
+template <class O>
+TELVORA_INLINE int decomp_tiles(double* band, size_t n, size_t w, double ratio, double& gmin)
+{
+    using V = typename O::V;
+    constexpr int W = O::W, NV = O::NV, NR = W * NV;
+    static_assert(NR >= MR, "the first column tile must hold the tile's diagonal block");
+    const size_t s = w - 1;
+    const double ds = static_cast<double>(s);
+
+    V lane;  // lane offsets 0..W-1
+    for (int l = 0; l < W; ++l) O::set(lane, l, static_cast<double>(l));
+
+    for (size_t I = 1; I < n; I += MR) {
+        const int m = n - I < static_cast<size_t>(MR) ? static_cast<int>(n - I) : MR;
+        const size_t cend = I + static_cast<size_t>(m) - 1 + s;  // last column of the tile
+        double utri[MR][MR] = {};  // U(I+t, I+u) from the first column tile
+        double h[MR] = {};
+        double gm = gmin;
+
+        for (size_t J = I; J <= cend; J += NR) {
+            V acc[MR][NV];
+            // Lane l of vector v is column J + v*W + l; entry (i, j) exists for i <= j <= i+s.
+            V col[NV];
+            for (int v = 0; v < NV; ++v) col[v] = lane + static_cast<double>(J + static_cast<size_t>(v * W));
+
+            for (int t = 0; t < MR; ++t)
+                for (int v = 0; v < NV; ++v) {
+                    const size_t i = I + static_cast<size_t>(t), j0 = J + static_cast<size_t>(v * W);
+                    if (t < m && j0 >= i && j0 + W - 1 <= i + s) {
+                        acc[t][v] = O::load(band + i * s + j0);
+                    } else {
+                        for (int l = 0; l < W; ++l) {
+                            const size_t j = j0 + static_cast<size_t>(l);
+                            O::set(acc[t][v], l, t < m && j >= i && j <= i + s ? band[i * s + j] : 0.0);
+                        }
+                    }
+                }
+
+            // Products of the finished rows above the tile, k ascending.  Column j takes
+            // row k only if j <= k+s; below kfull some lanes must be left out.
+            const size_t kmin = J > s ? J - s : 0;
+            size_t kfull = J + NR - 1 > s ? J + NR - 1 - s : 0;
+            if (kfull < kmin) kfull = kmin;
+            if (kfull > I) kfull = I;
+            for (size_t k = kmin; k < kfull; ++k) {
+                const double* row = band + k * s;
+                const double lim = static_cast<double>(k) + ds;
+                for (int v = 0; v < NV; ++v) {
+                    const V b = O::load(row + J + static_cast<size_t>(v * W));
+                    const auto in = col[v] <= lim;
+                    for (int t = 0; t < m; ++t) {
+                        const V upd = acc[t][v] - b * row[I + static_cast<size_t>(t)];
+                        acc[t][v] = in ? upd : acc[t][v];
+                    }
+                }
+            }
+            if (m == MR) {
+                for (size_t k = kfull; k < I; ++k) {
+                    const double* row = band + k * s;
+                    const double a0 = row[I], a1 = row[I + 1], a2 = row[I + 2], a3 = row[I + 3];
+                    for (int v = 0; v < NV; ++v) {
+                        const V b = O::load(row + J + static_cast<size_t>(v * W));
+                        acc[0][v] = acc[0][v] - b * a0;
+                        acc[1][v] = acc[1][v] - b * a1;
+                        acc[2][v] = acc[2][v] - b * a2;
+                        acc[3][v] = acc[3][v] - b * a3;
+                    }
+                }
+            } else {
+                for (size_t k = kfull; k < I; ++k) {
+                    const double* row = band + k * s;
+                    for (int v = 0; v < NV; ++v) {
+                        const V b = O::load(row + J + static_cast<size_t>(v * W));
+                        for (int t = 0; t < m; ++t)
+                            acc[t][v] = acc[t][v] - b * row[I + static_cast<size_t>(t)];
+                    }
+                }
+            }
+
+            // The tile's own rows, top to bottom; the first column tile holds the pivots.
+            const bool first = J == I;
+            for (int t = 0; t < m; ++t) {
+                const size_t i = I + static_cast<size_t>(t);
+                for (int q = 0; q < t; ++q) {
+                    const double lim = static_cast<double>(I + static_cast<size_t>(q)) + ds;
+                    for (int v = 0; v < NV; ++v) {
+                        const auto in = col[v] <= lim;
+                        const V upd = acc[t][v] - acc[q][v] * utri[q][t];
+                        acc[t][v] = in ? upd : acc[t][v];
+                    }
+                }
+                if (first) {
+                    const double g = O::get(acc[t][t / W], t % W);
+                    if (!(g > 0.0)) return rows_straight(band, n, w, ratio, I, gmin);
+                    if (i == 1) {
+                        gm = g;
+                    } else {
+                        if (!(g >= ratio * gm)) return rows_straight(band, n, w, ratio, I, gmin);
+                        if (g < gm) gm = g;
+                    }
+                    const double root = std::sqrt(g);
+                    h[t] = 1.0 / root;
+                    for (int v = 0; v < NV; ++v) acc[t][v] = acc[t][v] * h[t];
+                    O::set(acc[t][t / W], t % W, root);
+                    for (int u = t + 1; u < MR; ++u) utri[t][u] = O::get(acc[t][u / W], u % W);
+                } else {
+                    for (int v = 0; v < NV; ++v) acc[t][v] = acc[t][v] * h[t];
+                }
+            }
+
+            for (int t = 0; t < m; ++t)
+                for (int v = 0; v < NV; ++v) {
+                    const size_t i = I + static_cast<size_t>(t), j0 = J + static_cast<size_t>(v * W);
+                    if (j0 >= i && j0 + W - 1 <= i + s) {
+                        O::store(band + i * s + j0, acc[t][v]);
+                    } else {
+                        for (int l = 0; l < W; ++l) {
+                            const size_t j = j0 + static_cast<size_t>(l);
+                            if (j >= i && j <= i + s) band[i * s + j] = O::get(acc[t][v], l);
+                        }
+                    }
+                }
+        }
+        gmin = gm;
+        for (int t = 0; t < m; ++t) msg_p(50, static_cast<int>(I + static_cast<size_t>(t) + 1), 0);
+    }
+    return 1;
+}
+
+int tiles_plain(double* band, size_t n, size_t w, double ratio, double& gmin)
+{
+    return decomp_tiles<PlainOps>(band, n, w, ratio, gmin);
+}
+
+#if defined(TELVORA_SSE2_KERNEL)
+__attribute__((target("sse2"))) int tiles_sse2(double* band, size_t n, size_t w, double ratio,
+                                                double& gmin)
+{
+    return decomp_tiles<Sse2Ops>(band, n, w, ratio, gmin);
+}
+#endif
+
+#if defined(TELVORA_AVX2_KERNEL)
+__attribute__((target("avx2"))) int tiles_avx2(double* band, size_t n, size_t w, double ratio,
+                                                double& gmin)
+{
+    return decomp_tiles<Avx2Ops>(band, n, w, ratio, gmin);
+}
+#endif
+
+// Rows 1..n-1 through the chosen kernel; bands narrower than its tile go row by row.
+int decomp_rest(double* band, size_t n, size_t w, double ratio, double& gmin)
+{
+    switch (chosen_kernel()) {
+#if defined(TELVORA_AVX2_KERNEL)
+    case kAvx2:
+        if (w >= 8) return tiles_avx2(band, n, w, ratio, gmin);
+        break;
+#endif
+#if defined(TELVORA_SSE2_KERNEL)
+    case kSse2:
+        if (w >= 4) return tiles_sse2(band, n, w, ratio, gmin);
+        break;
+#endif
+    default:
+        if (w >= 4) return tiles_plain(band, n, w, ratio, gmin);
+        break;
+    }
+    return rows_straight(band, n, w, ratio, 1, gmin);
+}
+
+}  // namespace
+
+int setbandkernel_p(int kernel)
+{
+    if (kernel == 0) {
+        forced_kernel = 0;
+        return 1;
+    }
+    if (!kernel_available(kernel)) return 0;
+    forced_kernel = kernel;
+    return 1;
+}
+
+int decomp_p(double* band, int n, int hbw, double ratio)
+{
+    msg_p(1, 0, 0);
+    const size_t w = static_cast<size_t>(hbw);
+    const size_t rows = static_cast<size_t>(n);
+
+    if (hbw == 1) {
+        for (size_t r = 0; r < rows; ++r) {
+            const double g = band[r];
+            if (!(g > 0.0)) {
+                msg_p(1000, 0, 0);
+                return 0;
+            }
+            band[r] = std::sqrt(g);
+            if (r >= 1) msg_p(50, static_cast<int>(r), 0);
+        }
+        msg_p(1000, 0, 0);
+        return 1;
+    }
+
+    // Row 0: divided by its root; neither tested against the ratio nor part of the minimum.
+    const double g0 = band[0];
+    if (!(g0 > 0.0)) {
+        msg_p(1000, 0, 0);
+        return 0;
+    }
+    const double d0 = std::sqrt(g0);
+    band[0] = d0;
+    for (size_t j = 1; j < w; ++j) band[j] /= d0;
+    msg_p(50, 1, 0);
+
+    double gmin = 0.0;
+    const int result = decomp_rest(band, rows, w, ratio, gmin);
+    msg_p(1000, 0, 0);
+    return result;
+}
+
+void subst_p(const double* band, const double* rhs, double* u, int n, int hbw, int nrhs)
+{
+    msg_p(1, 0, 0);
+    if (nrhs <= 0 || n <= 0) {
+        msg_p(1000, 0, 0);
+        return;
+    }
+    const size_t w = static_cast<size_t>(hbw);
+    const size_t rows = static_cast<size_t>(n);
+    const size_t q = static_cast<size_t>(nrhs);
+
+    if (hbw == 1) {
+        for (size_t p = 0; p < q; ++p)
+            for (size_t r = 0; r < rows; ++r) {
+                const double d = band[r];
+                u[r * q + p] = rhs[r * q + p] / (d * d);
+                msg_p(60, static_cast<int>(r + 1), 0);
+                msg_p(70, static_cast<int>(r + 1), 0);
+            }
+        msg_p(1000, 0, 0);
+        return;
+    }
+
+    for (size_t p = 0; p < q; ++p) {
+        // Forward: U^T y = f, nearest earlier row first.
+        u[p] = rhs[p] / band[0];
+        msg_p(60, 1, 0);
+        for (size_t r = 1; r < rows; ++r) {
+            const size_t mmax = r < w - 1 ? r : w - 1;
+            double s = rhs[r * q + p];
+            for (size_t m = 1; m <= mmax; ++m) s -= band[(r - m) * w + m] * u[(r - m) * q + p];
+            u[r * q + p] = s / band[r * w];
+            msg_p(60, static_cast<int>(r + 1), 0);
+        }
+        // Back: U u = y, columns ascending.
+        const size_t last = rows - 1;
+        u[last * q + p] = u[last * q + p] / band[last * w];
+        msg_p(70, n, 0);
+        for (size_t r = last; r-- > 0;) {
+            const size_t jmax = r + w - 1 < last ? r + w - 1 : last;
+            double s = u[r * q + p];
+            for (size_t j = r + 1; j <= jmax; ++j) s -= band[r * w + (j - r)] * u[j * q + p];
+            u[r * q + p] = s / band[r * w];
+            msg_p(70, static_cast<int>(r + 1), 0);
+        }
+    }
+    msg_p(1000, 0, 0);
+}

@@ -1,10 +1,141 @@
+// Progress reports on standard output, the message catalogue and the notification hook.
 #include "report/report.h"
-// placeholder
-void phase_p(int) {}
-void report_p(int) {}
-char* msgtext_p(char* buffer, int) { return buffer; }
-void msg_p(int, int, int) {}
-void msg_p(int, int) {}
-void msg_p(const char*, const char*) {}
-void msg_p(int, int*, int) {}
-void setobserver_p(NoticeObserver) {}
+
+#include <cstdio>
+#include <cstring>
+
+#include "model/model.h"
+
+namespace {
+
+struct Entry {
+    int id;
+    const char* text;
+};
+
+// The catalogue, in Windows-1252.  Trailing blanks belong to the texts.
+const Entry catalogue[] = {
+    {400, "Sorry!"},
+    {401, "Kein Speicherplatz f\xfc" "r Systemsteifigkeitsbeziehung"},
+    {402, "Fehler beim Aufbau der Systemsteifigkeitsbeziehung"},
+    {403, "Systemsteifigkeitsmatrix ist nicht positiv definit"},
+    {404, "Kein Speicherplatz (Funktion convli_p)"},
+    {405, "Kein Speicherplatz (Funktion restli_p)"},
+    {410, "Kein Speicherplatz f\xfc" "r Elementsteifigkeitsbeziehung"},
+    {420, "System-Steifigkeitsmatrix:"},
+    {421, "Zeilen/Spalten-Anzahl    n ="},
+    {422, "Halbe Bandweite:       hbw ="},
+    {423, "Aufbau der System-Steifigkeitsbeziehung"},
+    {424, "Sekunden"},
+    {425, "Loesen des Gleichungssystems           "},
+};
+
+NoticeObserver observer = nullptr;
+
+void notify(const Notice& notice)
+{
+    if (observer != nullptr) observer(notice);
+}
+
+// Writes the catalogue text of id into msgbuf and appends a formatted long.
+void label_with_long(int id, const char* format, long value)
+{
+    char* buf = model.msgbuf;
+    msgtext_p(buf, id);
+    std::size_t used = std::strlen(buf);
+    std::snprintf(buf + used, sizeof model.msgbuf - used, format, value);
+}
+
+// Writes "<text id>:%8.1f <text 424>\n\n" of seconds into msgbuf.
+void label_with_seconds(int id, double seconds)
+{
+    char* buf = model.msgbuf;
+    char unit[64];
+    msgtext_p(buf, id);
+    msgtext_p(unit, 424);
+    std::size_t used = std::strlen(buf);
+    std::snprintf(buf + used, sizeof model.msgbuf - used, ":%8.1f %s\n\n", seconds, unit);
+}
+
+void print_msgbuf()
+{
+    std::fputs(model.msgbuf, stdout);
+}
+
+void print_text(int id, const char* tail)
+{
+    char text[64];
+    text[0] = '\0';
+    msgtext_p(text, id);
+    std::fputs(text, stdout);
+    std::fputs(tail, stdout);
+}
+
+}  // namespace
+
+void phase_p(int code) { report_p(code); }
+
+void report_p(int code)
+{
+    switch (code) {
+    case 10:
+        print_text(420, "\n");
+        label_with_long(421, "%6ld\n", static_cast<long>(model.n));
+        print_msgbuf();
+        label_with_long(422, "%6ld\n\n", static_cast<long>(model.hbw));
+        print_msgbuf();
+        break;
+    case 20:
+        print_text(423, " ...\n");
+        break;
+    case 30:
+        label_with_seconds(423, model.t_assembly);
+        print_msgbuf();
+        break;
+    case 40:
+        print_text(425, " ...\n");
+        break;
+    case 50:
+        label_with_seconds(425, model.t_solve);
+        print_msgbuf();
+        break;
+    default:
+        return;  // no report for this code
+    }
+    // A pipe to the host is fully buffered: show each report when it is made.
+    std::fflush(stdout);
+}
+
+char* msgtext_p(char* buffer, int id)
+{
+    if (buffer == nullptr) return buffer;
+    for (const Entry& e : catalogue) {
+        if (e.id == id) {
+            std::memcpy(buffer, e.text, std::strlen(e.text) + 1);
+            break;
+        }
+    }
+    return buffer;
+}
+
+void msg_p(int code, int value1, int value2)
+{
+    notify(Notice{1, code, value1, value2, nullptr, nullptr, nullptr});
+}
+
+void msg_p(int caption_id, int message_id)
+{
+    notify(Notice{2, caption_id, message_id, 0, nullptr, nullptr, nullptr});
+}
+
+void msg_p(const char* caption, const char* text)
+{
+    notify(Notice{3, 0, 0, 0, nullptr, caption, text});
+}
+
+void msg_p(int n, int* hbw, int one)
+{
+    notify(Notice{4, n, hbw != nullptr ? *hbw : 0, one, hbw, nullptr, nullptr});
+}
+
+void setobserver_p(NoticeObserver obs) { observer = obs; }

@@ -1,0 +1,26 @@
+# Cross build for 32-bit Windows with mingw-w64:
+#   cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/i686-w64-mingw32.cmake
+# The posix thread model is needed by GoogleTest (std::mutex).  SSE2 arithmetic instead of
+# the x87 unit, so that the results match the 64-bit builds bit for bit.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86)
+set(TELVORA_MINGW_TRIPLE i686-w64-mingw32)
+
+set(CMAKE_C_COMPILER ${TELVORA_MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${TELVORA_MINGW_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${TELVORA_MINGW_TRIPLE}-windres)
+set(CMAKE_DLLTOOL ${TELVORA_MINGW_TRIPLE}-dlltool)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${TELVORA_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# long is 32 bits and size_t is 32 bits here: every warning fails the build.
+set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse -Wall -Wextra -Werror")
+# No runtime DLLs beside the system's: libgcc, libstdc++ and winpthread linked in.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")

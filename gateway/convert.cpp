@@ -1,0 +1,384 @@
+// Checks and conversions of the gateway: from the arguments of one call to the model
+// store.  The checks run in a fixed order and the first failing one decides the
+// message; on every rejection the store is released before returning.
+#include "gateway/gateway.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "model/memory.h"
+#include "model/model.h"
+
+namespace {
+
+typedef unsigned long long u64;
+
+// The German name of each matrix argument, as it appears in the messages.
+const char* const NAME_XY = "Koordinatenmatrix xy";
+const char* const NAME_KM = "Koinzidenzmatrix km";
+const char* const NAME_EP = "Elementparametermatrix ep";
+const char* const NAME_KR = "Randbedingungsmatrix kr";
+const char* const NAME_BK = "Belastungsmatrix bk";
+const char* const NAME_SC = "Federsteifigkeitsmatrix sc";
+const char* const NAME_LI = "Matrix der identischen Verschiebungen li";
+const char* const NAME_PU = "Matrix der vorgeschriebenen Verschiebungen pu";
+const char* const NAME_ET = "Matrix der Elementtypen et";
+const char* const NAME_SL = "Matrix der Schraeglager sl";
+const char* const NAME_SW = "Matrix der Schraeglagerwinkel sw";
+
+const char* const DIMNAME[6] = {"ndim", "ndof", "npe", "nep", "nel", "nnd"};
+
+int fail(Gwerror& err, const char* text)
+{
+    std::snprintf(err.text, sizeof err.text, "%s", text);
+    freemod_p();
+    return 0;
+}
+
+int failname(Gwerror& err, const char* before, const char* name, const char* after)
+{
+    std::snprintf(err.text, sizeof err.text, "%s%s%s", before, name, after);
+    freemod_p();
+    return 0;
+}
+
+// m x n holds exactly want entries (without forming a product that could wrap).
+bool holds(std::size_t m, std::size_t n, u64 want)
+{
+    if (m == 0 || n == 0) return want == 0;
+    return static_cast<u64>(m) <= want / n && static_cast<u64>(m) * n == want;
+}
+
+// m x n holds at least want entries.
+bool holdsatleast(std::size_t m, std::size_t n, u64 want)
+{
+    if (m == 0 || n == 0) return want == 0;
+    return static_cast<u64>(m) >= (want + n - 1) / n;
+}
+
+// The integer conversion of a matrix entry: add 0.1 and truncate toward zero.  false
+// when the result is no 32-bit int (not a number, infinite or out of range).
+bool toint(double x, int& out)
+{
+    double s = x + 0.1;
+    if (!(s > -2147483649.0 && s < 2147483648.0)) return false;
+    out = static_cast<int>(s);
+    return true;
+}
+
+// A scalar-form dimension: the value truncated toward zero, without the 0.1.
+bool todim(double x, int& out)
+{
+    if (!(x > -1.0 && x < 2147483648.0)) return false;
+    out = static_cast<int>(x);
+    return true;
+}
+
+// The generic conversion of a matrix argument into a model array of rows x cols
+// entries: ints when ia is given, doubles into da otherwise.  keeporder keeps the
+// host's column order for a matrix (the coupling labels).
+int convert(const Gwarg& a, const char* name, int rows, int cols, double* da, int* ia,
+            bool keeporder, Gwerror& err)
+{
+    if (!a.realdbl) return failname(err, "Die ", name, " muss eine reelle, volle double-Matrix sein.");
+    u64 total = static_cast<u64>(rows) * static_cast<u64>(cols);
+    if (!holds(a.m, a.n, total)) return failname(err, "Anzahl der Elemente der ", name, " ist nicht korrekt.");
+    bool vector = a.m == 1 || a.n == 1;
+    if (!vector && a.n != static_cast<std::size_t>(cols))
+        return failname(err, "Falsche Spaltenanzahl der ", name, ".");
+    bool transpose = !vector && !keeporder;
+    for (std::size_t r = 0; r < static_cast<std::size_t>(rows); ++r) {
+        for (std::size_t q = 0; q < static_cast<std::size_t>(cols); ++q) {
+            std::size_t to = r * cols + q;
+            std::size_t from = transpose ? q * rows + r : to;
+            if (ia == nullptr) {
+                da[to] = a.pr[from];
+            } else if (!toint(a.pr[from], ia[to])) {
+                return failname(err, "Ungueltiger Zahlenwert in der ", name, ".");
+            }
+        }
+    }
+    return 1;
+}
+
+// Boundary codes: one decimal code per node, a digit j for each degree of freedom j
+// whose value is exactly 1.
+int convkr(const Gwarg& a, Gwerror& err)
+{
+    Model& md = model;
+    if (!a.realdbl) return failname(err, "Die ", NAME_KR, " muss eine reelle, volle double-Matrix sein.");
+    u64 total = static_cast<u64>(md.nnd) * static_cast<u64>(md.ndof);
+    bool vector = a.m == 1 || a.n == 1;
+    if (vector) {
+        if (!holdsatleast(a.m, a.n, total))
+            return failname(err, "Anzahl der Elemente der ", NAME_KR, " ist zu klein.");
+    } else if (a.n != static_cast<std::size_t>(md.ndof) || a.m != static_cast<std::size_t>(md.nnd)) {
+        return fail(err, "Falsche Dimension der Randbedingungsmatrix kr.");
+    }
+    for (std::size_t k = 0; k < static_cast<std::size_t>(md.nnd); ++k) {
+        int code = 0;
+        for (std::size_t j = 0; j < static_cast<std::size_t>(md.ndof); ++j) {
+            double v = vector ? a.pr[k * md.ndof + j] : a.pr[j * md.nnd + k];
+            if (v == 1.0) code = code * 10 + static_cast<int>(j + 1);
+        }
+        md.kr[k] = code;
+    }
+    return 1;
+}
+
+// Every node number that an element uses lies in 1..nnd; a typed element names no
+// more nodes than a row of km holds.
+int checknodes(Gwerror& err)
+{
+    const Model& md = model;
+    for (int e = 0; e < md.nel; ++e) {
+        const int* row = md.et + static_cast<std::size_t>(e) * 5;
+        int f = row[0] != 0 ? row[1] : md.npe;
+        if (f > md.npe) {
+            std::snprintf(err.text, sizeof err.text,
+                          "Knotenanzahl von Element %ld in der Matrix der Elementtypen et ist "
+                          "groesser als die Spaltenanzahl der Koinzidenzmatrix km.",
+                          static_cast<long>(e + 1));
+            freemod_p();
+            return 0;
+        }
+        for (int p = 0; p < f; ++p) {
+            int node = md.km[static_cast<std::size_t>(e) * md.npe + p];
+            if (node < 1 || node > md.nnd) {
+                std::snprintf(err.text, sizeof err.text,
+                              "Knotennummer %ld in Element %ld der Koinzidenzmatrix km liegt "
+                              "nicht zwischen 1 und %ld.",
+                              static_cast<long>(node), static_cast<long>(e + 1),
+                              static_cast<long>(md.nnd));
+                freemod_p();
+                return 0;
+            }
+        }
+    }
+    return 1;
+}
+
+// A skew support needs the node's second degree of freedom, which plane models with a
+// single degree of freedom per node do not have.
+int checkskew(Gwerror& err)
+{
+    const Model& md = model;
+    if (md.ndim != 2 || md.ndof >= 2) return 1;
+    for (int k = 0; k < md.nnd; ++k) {
+        if (md.sl[k] == 1) {
+            std::snprintf(err.text, sizeof err.text,
+                          "Schraeglager an Knoten %ld erfordert mindestens 2 Freiheitsgrade "
+                          "pro Knoten.",
+                          static_cast<long>(k + 1));
+            freemod_p();
+            return 0;
+        }
+    }
+    return 1;
+}
+
+// Contradictory conditions: a degree of freedom (or a coupled group) fixed by kr and
+// prescribed in pu, or prescribed with two different values.  Reports the first such
+// degree of freedom in equation order.
+int checkconditions(Gwerror& err)
+{
+    const Model& md = model;
+    const int nnd = md.nnd, ndof = md.ndof;
+    const std::size_t t = static_cast<std::size_t>(nnd) * static_cast<std::size_t>(ndof);
+    auto fixed = [&](std::size_t i) {
+        int digit = static_cast<int>(i % ndof) + 1;
+        for (int b = md.kr[i / ndof]; b > 0; b /= 10)
+            if (b % 10 == digit) return true;
+        return false;
+    };
+    auto prescribed = [&](std::size_t i) {
+        double v = md.pu[i];
+        return v != 0.0 && v == v;  // 0 of either sign and NaN prescribe nothing
+    };
+    auto label = [&](std::size_t i) { return md.li[(i % ndof) * nnd + i / ndof]; };
+
+    std::size_t best = t;  // first contradictory equation
+    int kind = 0;
+    bool anyprescribed = false, anylabel = false;
+    for (std::size_t i = 0; i < t; ++i) {
+        if (prescribed(i)) {
+            anyprescribed = true;
+            if (best == t && fixed(i)) {
+                best = i;
+                kind = 1;
+            }
+        }
+        if (label(i) != 0) anylabel = true;
+    }
+
+    if (anyprescribed && anylabel) {
+        int* w = static_cast<int*>(getmem_p(t, sizeof(int)));
+        if (w == nullptr) return fail(err, "telvora: Nicht genuegend Speicher fuer FEM-Modell.");
+        std::size_t cnt = 0;
+        for (std::size_t i = 0; i < t; ++i)
+            if (label(i) != 0) w[cnt++] = static_cast<int>(i);
+        // Members of one group next to each other, each group in equation order.
+        std::sort(w, w + cnt, [&](int a, int b) {
+            int la = label(a), lb = label(b);
+            return la != lb ? la < lb : a < b;
+        });
+        for (std::size_t s = 0; s < cnt;) {
+            std::size_t e = s;
+            bool groupfixed = false;
+            while (e < cnt && label(w[e]) == label(w[s])) {
+                if (fixed(w[e])) groupfixed = true;
+                ++e;
+            }
+            bool have = false;
+            double value = 0.0;
+            for (std::size_t g = s; g < e; ++g) {
+                std::size_t i = static_cast<std::size_t>(w[g]);
+                if (!prescribed(i) || fixed(i)) continue;  // fixed and prescribed: seen above
+                int found = 0;
+                if (groupfixed) found = 2;
+                else if (have && md.pu[i] != value) found = 3;
+                else if (!have) {
+                    have = true;
+                    value = md.pu[i];
+                }
+                if (found != 0) {
+                    if (i < best) {
+                        best = i;
+                        kind = found;
+                    }
+                    break;
+                }
+            }
+            s = e;
+        }
+        freemem_p(w);
+    }
+
+    if (kind == 0) return 1;
+    long node = static_cast<long>(best / ndof) + 1;
+    long dof = static_cast<long>(best % ndof) + 1;
+    if (kind == 1)
+        std::snprintf(err.text, sizeof err.text,
+                      "Freiheitsgrad %ld von Knoten %ld ist in kr festgehalten und hat in pu "
+                      "eine vorgeschriebene Verschiebung.",
+                      dof, node);
+    else if (kind == 2)
+        std::snprintf(err.text, sizeof err.text,
+                      "Freiheitsgrad %ld von Knoten %ld hat in pu eine vorgeschriebene "
+                      "Verschiebung, ist aber ueber li mit einem in kr festgehaltenen "
+                      "Freiheitsgrad gekoppelt.",
+                      dof, node);
+    else
+        std::snprintf(err.text, sizeof err.text,
+                      "Freiheitsgrad %ld von Knoten %ld hat in pu eine andere vorgeschriebene "
+                      "Verschiebung als ein ueber li mit ihm gekoppelter Freiheitsgrad.",
+                      dof, node);
+    freemod_p();
+    return 0;
+}
+
+// Fixes the six dimensions of the scalar form from arguments 1 to 6.
+int scalardims(const Gwarg* args, int dims[6], Gwerror& err)
+{
+    for (int i = 0; i < 6; ++i) {
+        const Gwarg& a = args[i];
+        if (!a.realdbl)
+            return failname(err, "Die Modelldimension ", DIMNAME[i], " muss ein reeller double-Wert sein.");
+        if (a.m == 0 || a.n == 0 || !todim(a.first, dims[i]))
+            return failname(err, "Ungueltiger Wert der Modelldimension ", DIMNAME[i], ".");
+    }
+    return 1;
+}
+
+// Fixes the six dimensions of the matrix form from the sizes of xy, km, ep and bk.
+int matrixdims(const Gwarg* args, int dims[6], Gwerror& err)
+{
+    const std::size_t sizes[6] = {args[0].n, args[4].n, args[1].n, args[2].n, args[1].m, args[0].m};
+    for (int i = 0; i < 6; ++i) {
+        if (sizes[i] > static_cast<std::size_t>(INT_MAX))
+            return fail(err, "Die Modelldimensionen sind zu gross fuer telvora.");
+        dims[i] = static_cast<int>(sizes[i]);
+    }
+    return 1;
+}
+
+}  // namespace
+
+int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err)
+{
+    err.text[0] = '\0';
+    if (nlhs != 2) return fail(err, "Zwei Ausgabewerte werden von telvora erzeugt.");
+
+    // The call form: a 1 x 1 first argument means six leading dimensions.
+    bool scalarform = nrhs >= 1 && args[0].m == 1 && args[0].n == 1;
+    int base = scalarform ? 6 : 0;
+    if (nrhs < base + 5) return fail(err, "Nicht genuegend Eingabewerte fuer telvora.");
+    int dims[6];
+    if (!(scalarform ? scalardims(args, dims, err) : matrixdims(args, dims, err))) return 0;
+    const int ndim = dims[0], ndof = dims[1], npe = dims[2], nep = dims[3], nel = dims[4],
+              nnd = dims[5];
+
+    // The boundary code has one decimal digit per degree of freedom.
+    if (ndof > 9) return fail(err, "Mehr als 9 Freiheitsgrade pro Knoten sind nicht moeglich.");
+    // Every array size and every equation number must fit in 32 bits.
+    const u64 products[6] = {
+        static_cast<u64>(nnd) * ndim, static_cast<u64>(nnd) * ndof, static_cast<u64>(nnd) * 3,
+        static_cast<u64>(nel) * npe,  static_cast<u64>(nel) * nep,  static_cast<u64>(nel) * 5};
+    for (u64 p : products)
+        if (p > static_cast<u64>(INT_MAX))
+            return fail(err, "Die Modelldimensionen sind zu gross fuer telvora.");
+
+    Model& md = model;
+    md.ndim = ndim;
+    md.ndof = ndof;
+    md.npe = npe;
+    md.nep = nep;
+    md.nel = nel;
+    md.nnd = nnd;
+    if (!allocmod_p()) return fail(err, "telvora: Nicht genuegend Speicher fuer FEM-Modell.");
+
+    const Gwarg* a = args + base;
+    auto present = [&](int pos) { return nrhs > base + pos; };  // pos 0-based from xy
+
+    if (!convert(a[0], NAME_XY, nnd, ndim, md.xy, nullptr, false, err)) return 0;
+    if (!convert(a[1], NAME_KM, nel, npe, nullptr, md.km, false, err)) return 0;
+    if (!convert(a[2], NAME_EP, nel, nep, md.ep, nullptr, false, err)) return 0;
+    if (!convert(a[4], NAME_BK, nnd, ndof, md.bk, nullptr, false, err)) return 0;
+    if (!convkr(a[3], err)) return 0;
+    if (present(5) && !convert(a[5], NAME_SC, nnd, ndof, md.sc, nullptr, false, err)) return 0;
+    if (present(6) && !convert(a[6], NAME_LI, nnd, ndof, nullptr, md.li, true, err)) return 0;
+    if (present(7) && !convert(a[7], NAME_PU, nnd, ndof, md.pu, nullptr, false, err)) return 0;
+    if (present(8) && !convert(a[8], NAME_ET, nel, 5, nullptr, md.et, false, err)) return 0;
+    if (!checknodes(err)) return 0;
+
+    if (present(9)) {
+        if (!present(10)) return fail(err, "Ein Input-Parameter fehlt.");
+        const Gwarg& s = a[9];
+        if (!s.realdbl) return failname(err, "Die ", NAME_SL, " muss eine reelle, volle double-Matrix sein.");
+        if (!holdsatleast(s.m, s.n, static_cast<u64>(nnd)))
+            return failname(err, "Anzahl der Elemente der ", NAME_SL, " ist zu klein.");
+        for (int k = 0; k < nnd; ++k)
+            if (!toint(s.pr[k], md.sl[k])) return failname(err, "Ungueltiger Zahlenwert in der ", NAME_SL, ".");
+        if (!checkskew(err)) return 0;
+    }
+    if (present(10)) {
+        const Gwarg& s = a[10];
+        if (!s.realdbl) return failname(err, "Die ", NAME_SW, " muss eine reelle, volle double-Matrix sein.");
+        u64 count = static_cast<u64>(nnd) * 3;
+        if (!holdsatleast(s.m, s.n, count))
+            return failname(err, "Anzahl der Elemente der ", NAME_SW, " ist zu klein.");
+        for (std::size_t i = 0; i < count; ++i) md.sw[i] = s.pr[i];
+    }
+    if (!checkconditions(err)) return 0;
+    return 1;
+}
+
+void gwresult_p(const double* u, int nnd, int ndof, double* out)
+{
+    for (std::size_t k = 0; k < static_cast<std::size_t>(nnd); ++k)
+        for (std::size_t j = 0; j < static_cast<std::size_t>(ndof); ++j)
+            out[j * nnd + k] = u[k * ndof + j];
+}

@@ -1,0 +1,37 @@
+// The gateway between the host's call and the model store: checks the arguments of a
+// call, fixes the six model dimensions, fills the store, and lays the displacements out
+// for the host.  Everything here works on plain matrix descriptions; only the entry
+// point (gateway/mexfunction.cpp) talks to the host.
+#ifndef TELVORA_GATEWAY_GATEWAY_H
+#define TELVORA_GATEWAY_GATEWAY_H
+
+#include <cstddef>
+
+// One argument of the call, as the host passes it.
+struct Gwarg {
+    std::size_t m;     // rows
+    std::size_t n;     // columns
+    const double* pr;  // the m*n doubles in column order; read only when realdbl is 1
+    double first;      // value of the first entry (read for the scalar-form dimensions)
+    int realdbl;       // 1 = a real, full double matrix; 0 = any other class
+};
+
+// Argument positions that a call can use; arguments beyond the last are ignored.
+const int GWARGS = 17;
+
+// Message text of a rejected call.
+struct Gwerror {
+    char text[240];
+};
+
+// Checks the call (nlhs outputs, nrhs inputs, of which the first min(nrhs, GWARGS)
+// are described in args), sets the six dimensions, allocates the store and converts
+// every argument into its model array.  1 = the store holds the model, ready for the
+// analysis; 0 = the call is rejected, err.text holds the message and the store is
+// empty again.
+int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err);
+
+// Writes u (nnd x ndof, node-major) into out (nnd*ndof doubles) in column order.
+void gwresult_p(const double* u, int nnd, int ndof, double* out);
+
+#endif

@@ -1,0 +1,2 @@
+% -*- texinfo -*-
+% TELVORA  Lineare statische FEM-Berechnung (Platzhalter der Hilfe).

@@ -1,0 +1,238 @@
+// mexFunction through the stand-in host: output count, both call forms, the class
+// facts it passes on, and the release of the model on every error.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "mex.h"
+#include "model/memory.h"
+#include "model/model.h"
+
+namespace {
+
+// One call of the entry: its arguments, its outputs and the error it raised.
+struct Call {
+    std::vector<mxArray*> in;
+    mxArray* out[3] = {nullptr, nullptr, nullptr};
+    bool raised = false;
+    std::string error;
+
+    ~Call()
+    {
+        for (mxArray* a : in) mxDestroyArray(a);
+        for (mxArray* a : out) mxDestroyArray(a);
+    }
+    Call& arg(std::size_t m, std::size_t n, std::vector<double> v, mxstub_kind k = mxstub_double)
+    {
+        in.push_back(mxstub_create(k, m, n, v.empty() ? nullptr : v.data()));
+        return *this;
+    }
+    Call& scalar(double v) { return arg(1, 1, {v}); }
+    void run(int nlhs)
+    {
+        try {
+            mexFunction(nlhs, out, static_cast<int>(in.size()),
+                        const_cast<const mxArray**>(in.data()));
+        } catch (const mexstub_error& e) {
+            raised = true;
+            error = e.what();
+        }
+    }
+    std::vector<double> result(int i) const
+    {
+        const double* p = mxGetPr(out[i]);
+        return std::vector<double>(p, p + mxGetM(out[i]) * mxGetN(out[i]));
+    }
+};
+
+// The plane truss of five bars on four nodes with a spring, two prescribed and one
+// coupled pair of displacements (all matrices in column order).
+void truss(Call& c)
+{
+    c.arg(4, 2, {0, 1, 1, 0, 0, 0, 1, 1});                // xy
+    c.arg(5, 2, {1, 2, 3, 4, 1, 2, 3, 4, 1, 3});          // km
+    c.arg(5, 1, {100, 100, 100, 100, 150});               // ep
+    c.arg(4, 2, {1, 0, 0, 1, 1, 0, 0, 0});                // kr
+    c.arg(4, 2, {0, 0, 10, 0, 0, 0, -5, 0});              // bk
+    c.arg(4, 2, {0, 0, 0, 0, 0, 0, 50, 0});               // sc
+    c.arg(4, 2, {0, 0, 1, 0, 0, 1, 0, 0});                // li
+    c.arg(4, 2, {0, 0.02, 0, 0, 0, 0, 0, 0.01});          // pu
+}
+
+const std::vector<double> TRUSS_U = {0, 0.02, 0.036517439772, 0,
+                                     0, 0.036517439772, -0.016179072274, 0.01};
+
+bool storeempty()
+{
+    const Model& m = model;
+    return !m.xy && !m.km && !m.et && !m.ep && !m.bk && !m.kr && !m.u && !m.sc && !m.sl &&
+           !m.sw && !m.li && !m.pu;
+}
+
+class GatewayEntry : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setfailat_p(0);
+        mxstub_failcreate(0);
+        blocks = liveblocks_p();
+        arrays = mxstub_live();
+    }
+    void TearDown() override
+    {
+        setfailat_p(0);
+        mxstub_failcreate(0);
+        EXPECT_TRUE(storeempty());
+        EXPECT_EQ(liveblocks_p(), blocks);
+        EXPECT_EQ(mxstub_live(), arrays);
+    }
+    long blocks = 0, arrays = 0;
+};
+
+TEST_F(GatewayEntry, OnlyTwoOutputsAreServedAndNothingIsCreatedOtherwise)
+{
+    for (int nlhs : {0, 1, 3}) {
+        Call c;
+        truss(c);
+        long before = mxstub_live();
+        c.run(nlhs);
+        EXPECT_TRUE(c.raised) << nlhs;
+        EXPECT_EQ(c.error, "Zwei Ausgabewerte werden von telvora erzeugt.");
+        EXPECT_EQ(mxstub_live(), before);
+    }
+}
+
+TEST_F(GatewayEntry, BothCallFormsReturnStatusAndDisplacements)
+{
+    Call matrix;
+    truss(matrix);
+    matrix.run(2);
+    ASSERT_FALSE(matrix.raised) << matrix.error;
+
+    Call scalar;
+    for (double d : {2, 2, 2, 1, 5, 4}) scalar.scalar(d);
+    truss(scalar);
+    scalar.run(2);
+    ASSERT_FALSE(scalar.raised) << scalar.error;
+
+    for (Call* c : {&matrix, &scalar}) {
+        ASSERT_EQ(mxGetM(c->out[0]), 1u);
+        ASSERT_EQ(mxGetN(c->out[0]), 1u);
+        EXPECT_EQ(c->result(0)[0], 1.0);
+        ASSERT_EQ(mxGetM(c->out[1]), 4u);
+        ASSERT_EQ(mxGetN(c->out[1]), 2u);
+        std::vector<double> u = c->result(1);
+        for (std::size_t i = 0; i < u.size(); ++i) EXPECT_NEAR(u[i], TRUSS_U[i], 1e-11) << i;
+    }
+}
+
+// Errors at every stage of the call, each leaving the store empty and no outputs.
+TEST_F(GatewayEntry, EveryErrorReleasesTheModelFirst)
+{
+    struct Case {
+        const char* what;
+        void (*build)(Call&);
+        long failat;  // allocation request that fails, 0 = none
+        const char* message;
+    };
+    const Case cases[] = {
+        {"too few arguments", [](Call& c) { c.scalar(2); }, 0,
+         "Nicht genuegend Eingabewerte fuer telvora."},
+        {"no memory for the model", truss, 5,
+         "telvora: Nicht genuegend Speicher fuer FEM-Modell."},
+        {"bad kr after the required matrices",
+         [](Call& c) {
+             truss(c);
+             mxDestroyArray(c.in[3]);
+             c.in[3] = mxstub_create(mxstub_double, 4, 3, nullptr);
+         },
+         0, "Falsche Dimension der Randbedingungsmatrix kr."},
+        {"sw of another class, the last argument",
+         [](Call& c) {
+             truss(c);
+             c.arg(5, 5, {});                          // et
+             c.arg(4, 1, {});                          // sl
+             c.arg(4, 3, {}, mxstub_int32);            // sw
+         },
+         0, "Die Matrix der Schraeglagerwinkel sw muss eine reelle, volle double-Matrix sein."},
+        {"contradiction found after all conversions",
+         [](Call& c) {
+             truss(c);
+             mxGetPr(c.in[7])[0] = 0.5;  // pu on degree of freedom 1 of node 1, fixed
+         },
+         0,
+         "Freiheitsgrad 1 von Knoten 1 ist in kr festgehalten und hat in pu eine "
+         "vorgeschriebene Verschiebung."},
+    };
+    for (const Case& k : cases) {
+        Call c;
+        k.build(c);
+        setfailat_p(k.failat);
+        long before = mxstub_live();
+        c.run(2);
+        setfailat_p(0);
+        EXPECT_TRUE(c.raised) << k.what;
+        EXPECT_EQ(c.error, k.message) << k.what;
+        EXPECT_TRUE(storeempty()) << k.what;
+        EXPECT_EQ(liveblocks_p(), blocks) << k.what;
+        EXPECT_EQ(mxstub_live(), before) << k.what;
+    }
+}
+
+// What the entry learns from the host about an argument's class reaches the checks.
+TEST_F(GatewayEntry, ArgumentsOfOtherClassesAreRefused)
+{
+    for (mxstub_kind k : {mxstub_single, mxstub_int32, mxstub_logical, mxstub_char,
+                          mxstub_sparse, mxstub_complex, mxstub_cell, mxstub_struct}) {
+        Call matrix;
+        truss(matrix);
+        mxDestroyArray(matrix.in[1]);
+        matrix.in[1] = mxstub_create(k, 5, 2, std::vector<double>(10, 1.0).data());
+        matrix.run(2);
+        EXPECT_EQ(matrix.error,
+                  "Die Koinzidenzmatrix km muss eine reelle, volle double-Matrix sein.")
+            << k;
+
+        Call scalar;
+        scalar.scalar(2).arg(1, 1, {2}, k);
+        for (double d : {2, 1, 5, 4}) scalar.scalar(d);
+        truss(scalar);
+        scalar.run(2);
+        EXPECT_EQ(scalar.error, "Die Modelldimension ndof muss ein reeller double-Wert sein.")
+            << k;
+    }
+}
+
+TEST_F(GatewayEntry, HostRunningOutOfMemoryForTheResultsBecomesAnError)
+{
+    for (long k : {1, 2}) {
+        Call c;
+        truss(c);
+        mxstub_failcreate(k);
+        c.run(2);
+        mxstub_failcreate(0);
+        EXPECT_TRUE(c.raised) << k;
+        EXPECT_EQ(c.error, "telvora: Nicht genuegend Speicher fuer FEM-Modell.") << k;
+        EXPECT_TRUE(storeempty());
+    }
+}
+
+TEST_F(GatewayEntry, CallAfterAnErrorWorksNormally)
+{
+    {
+        Call bad;
+        truss(bad);
+        mxDestroyArray(bad.in[2]);
+        bad.in[2] = mxstub_create(mxstub_double, 4, 1, nullptr);
+        bad.run(2);
+        EXPECT_EQ(bad.error, "Anzahl der Elemente der Elementparametermatrix ep ist nicht korrekt.");
+    }
+    Call good;
+    truss(good);
+    good.run(2);
+    ASSERT_FALSE(good.raised) << good.error;
+    EXPECT_EQ(good.result(0)[0], 1.0);
+}
+
+}  // namespace

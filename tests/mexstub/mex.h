@@ -1,0 +1,83 @@
+// A small stand-in for the MEX host interface, so that tests can call mexFunction
+// without a host.  It offers the few operations the entry uses, with the meaning the
+// entry relies on, plus helpers for tests to make and release arrays of any class.
+//
+// An mxArray here holds rows, columns, a class and its raw data.  The data block has
+// exactly the size of the class's entries (4 bytes per int32, 1 per logical, 2 per
+// char, the stored values only for sparse), so that reading a non-double array as
+// doubles runs past its end and is caught by AddressSanitizer.
+#ifndef TELVORA_TESTS_MEXSTUB_MEX_H
+#define TELVORA_TESTS_MEXSTUB_MEX_H
+
+#include <cstddef>
+#include <stdexcept>
+
+// Export/import decoration for a build of the stand-in as a shared library.
+#ifndef MEXSTUB_API
+#define MEXSTUB_API
+#endif
+
+typedef struct mxArray_tag mxArray;
+typedef std::size_t mwSize;
+typedef enum { mxREAL = 0, mxCOMPLEX = 1 } mxComplexity;
+
+extern "C" {
+
+// Rows and columns of an array.
+MEXSTUB_API mwSize mxGetM(const mxArray* a);
+MEXSTUB_API mwSize mxGetN(const mxArray* a);
+// Start of the array's (real) data; never null, whatever the class.
+MEXSTUB_API double* mxGetPr(const mxArray* a);
+// Value of the first entry as a double (0 for an empty array).
+MEXSTUB_API double mxGetScalar(const mxArray* a);
+// Class facts: a sparse double is double; a complex array is complex even when its
+// imaginary part is zero.
+MEXSTUB_API bool mxIsDouble(const mxArray* a);
+MEXSTUB_API bool mxIsComplex(const mxArray* a);
+MEXSTUB_API bool mxIsSparse(const mxArray* a);
+// A new zero-filled double matrix of m x n (real when c is mxREAL).
+MEXSTUB_API mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity c);
+MEXSTUB_API void mxDestroyArray(mxArray* a);
+// Ends the call: throws mexstub_error carrying the text; never returns.
+MEXSTUB_API void mexErrMsgTxt(const char* text);
+
+// The module's entry point, defined by the module.
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
+
+}  // extern "C"
+
+// What mexErrMsgTxt throws.
+class mexstub_error : public std::runtime_error {
+public:
+    explicit mexstub_error(const char* text) : std::runtime_error(text) {}
+};
+
+// Classes that tests can create.
+enum mxstub_kind {
+    mxstub_double,   // real, full double
+    mxstub_single,
+    mxstub_int32,
+    mxstub_logical,
+    mxstub_char,
+    mxstub_sparse,   // sparse double
+    mxstub_complex,  // full double with an imaginary part
+    mxstub_cell,
+    mxstub_struct
+};
+
+// A new m x n array of the kind; values (m*n doubles in column order, or null for
+// zeros) are converted to the kind's entries.  A sparse array stores only its first
+// value, a cell or struct array no values at all.
+MEXSTUB_API mxArray* mxstub_create(mxstub_kind kind, mwSize m, mwSize n, const double* values);
+
+// Number of arrays created and not yet destroyed.
+MEXSTUB_API long mxstub_live();
+
+// The k-th mxCreateDoubleMatrix from now on (1-based) throws std::bad_alloc, as a host
+// may when it runs out of memory; k <= 0 switches this off.
+MEXSTUB_API void mxstub_failcreate(long k);
+
+// Number of mexErrMsgTxt calls so far.
+MEXSTUB_API long mxstub_errors();
+
+#endif

@@ -1,0 +1,165 @@
+// The stand-in for the MEX host interface (see mex.h).
+#include "mex.h"
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <vector>
+
+struct mxArray_tag {
+    mxstub_kind kind;
+    mwSize m, n;
+    std::vector<double> data;  // raw storage, sized to the kind's entries (rounded up)
+    std::vector<double> imag;  // imaginary part of a complex array
+};
+
+namespace {
+
+long live = 0;
+long failcreate = 0;
+long creates = 0;
+long errors = 0;
+
+std::size_t entrysize(mxstub_kind kind)
+{
+    switch (kind) {
+    case mxstub_single:
+    case mxstub_int32: return 4;
+    case mxstub_logical: return 1;
+    case mxstub_char: return 2;
+    default: return 8;
+    }
+}
+
+// Number of entries that the kind stores for an m x n array.
+std::size_t stored(mxstub_kind kind, mwSize m, mwSize n)
+{
+    if (kind == mxstub_sparse) return 1;
+    if (kind == mxstub_cell || kind == mxstub_struct) return 0;
+    return m * n;
+}
+
+mxArray* make(mxstub_kind kind, mwSize m, mwSize n)
+{
+    mxArray* a = new mxArray_tag;
+    a->kind = kind;
+    a->m = m;
+    a->n = n;
+    std::size_t bytes = stored(kind, m, n) * entrysize(kind);
+    // At least one entry, so that mxGetPr never gives null (as the host does).
+    a->data.assign(bytes == 0 ? 1 : (bytes + 7) / 8, 0.0);
+    if (kind == mxstub_complex) a->imag.assign(m * n, 0.0);
+    ++live;
+    return a;
+}
+
+void put(mxArray* a, std::size_t i, double v)
+{
+    unsigned char* raw = reinterpret_cast<unsigned char*>(a->data.data());
+    switch (a->kind) {
+    case mxstub_single: {
+        float f = static_cast<float>(v);
+        std::memcpy(raw + 4 * i, &f, 4);
+        break;
+    }
+    case mxstub_int32: {
+        std::int32_t k = static_cast<std::int32_t>(v);
+        std::memcpy(raw + 4 * i, &k, 4);
+        break;
+    }
+    case mxstub_logical: raw[i] = v != 0.0 ? 1 : 0; break;
+    case mxstub_char: {
+        std::uint16_t c = static_cast<std::uint16_t>(v);
+        std::memcpy(raw + 2 * i, &c, 2);
+        break;
+    }
+    default: a->data[i] = v; break;
+    }
+}
+
+double get(const mxArray* a, std::size_t i)
+{
+    const unsigned char* raw = reinterpret_cast<const unsigned char*>(a->data.data());
+    switch (a->kind) {
+    case mxstub_single: {
+        float f;
+        std::memcpy(&f, raw + 4 * i, 4);
+        return f;
+    }
+    case mxstub_int32: {
+        std::int32_t k;
+        std::memcpy(&k, raw + 4 * i, 4);
+        return k;
+    }
+    case mxstub_logical: return raw[i];
+    case mxstub_char: {
+        std::uint16_t c;
+        std::memcpy(&c, raw + 2 * i, 2);
+        return c;
+    }
+    default: return a->data[i];
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+mwSize mxGetM(const mxArray* a) { return a->m; }
+mwSize mxGetN(const mxArray* a) { return a->n; }
+
+double* mxGetPr(const mxArray* a) { return const_cast<double*>(a->data.data()); }
+
+double mxGetScalar(const mxArray* a)
+{
+    if (stored(a->kind, a->m, a->n) == 0 || a->m * a->n == 0) return 0.0;
+    return get(a, 0);
+}
+
+bool mxIsDouble(const mxArray* a)
+{
+    return a->kind == mxstub_double || a->kind == mxstub_sparse || a->kind == mxstub_complex;
+}
+bool mxIsComplex(const mxArray* a) { return a->kind == mxstub_complex; }
+bool mxIsSparse(const mxArray* a) { return a->kind == mxstub_sparse; }
+
+mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity c)
+{
+    ++creates;
+    if (failcreate > 0 && creates == failcreate) throw std::bad_alloc();
+    return make(c == mxCOMPLEX ? mxstub_complex : mxstub_double, m, n);
+}
+
+void mxDestroyArray(mxArray* a)
+{
+    if (a == nullptr) return;
+    --live;
+    delete a;
+}
+
+void mexErrMsgTxt(const char* text)
+{
+    ++errors;
+    throw mexstub_error(text);
+}
+
+}  // extern "C"
+
+mxArray* mxstub_create(mxstub_kind kind, mwSize m, mwSize n, const double* values)
+{
+    mxArray* a = make(kind, m, n);
+    std::size_t count = stored(kind, m, n);
+    if (values != nullptr)
+        for (std::size_t i = 0; i < count; ++i) put(a, i, values[i]);
+    return a;
+}
+
+long mxstub_live() { return live; }
+
+void mxstub_failcreate(long k)
+{
+    failcreate = k;
+    creates = 0;
+}
+
+long mxstub_errors() { return errors; }
