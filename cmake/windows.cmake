@@ -47,3 +47,6 @@ else()
     VERBATIM)
   add_custom_target(telvora_wineprefix ALL DEPENDS ${ready})
 endif()
+
+# The module DLL, and the host program with the MEX stand-in that test it.
+add_subdirectory(${PROJECT_SOURCE_DIR}/cmake/windows ${CMAKE_BINARY_DIR}/windows)

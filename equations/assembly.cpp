@@ -38,6 +38,17 @@ bool element_fits(int ndof_e, int npe_e, int ndof, int npe, int nnd, std::size_t
     return true;
 }
 
+// Adds the element entry for equations (i, j), i != j or i == j, at its band position.
+// When two different equations of one coupled group meet, the upper-triangle entry
+// stands for both K(i, j) and K(j, i) of the symmetric matrix, and both land on the
+// group's diagonal.
+inline void addentry(double* band, const int* li, int i, int j, int hbw, double v)
+{
+    const std::size_t pos = bandpos_p(li, i, j, hbw);
+    if (i != j && (li[i] > i ? li[i] : i) == (li[j] > j ? li[j] : j)) v = v + v;
+    band[pos] += v;
+}
+
 }  // namespace
 
 void zero_p(double* a, long count)
@@ -115,19 +126,19 @@ int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int nd
                     // The node's own block (also a node named twice): upper triangle.
                     for (int j = 0; j < ndof_e; ++j)
                         for (int k = j; k < ndof_e; ++k)
-                            band[bandpos_p(li, baseA + j, baseA + k, hbw)] +=
-                                Ke[(pa + j) * me + pa + k];
+                            addentry(band, li, baseA + j, baseA + k, hbw,
+                                     Ke[(pa + j) * me + pa + k]);
                 } else if (B > A) {
                     for (int j = 0; j < ndof_e; ++j)
                         for (int k = 0; k < ndof_e; ++k)
-                            band[bandpos_p(li, baseA + j, baseB + k, hbw)] +=
-                                Ke[(pa + j) * me + pb + k];
+                            addentry(band, li, baseA + j, baseB + k, hbw,
+                                     Ke[(pa + j) * me + pb + k]);
                 } else {
                     // B's equations are the rows: the block is read transposed.
                     for (int j = 0; j < ndof_e; ++j)
                         for (int k = 0; k < ndof_e; ++k)
-                            band[bandpos_p(li, baseB + j, baseA + k, hbw)] +=
-                                Ke[(pa + k) * me + pb + j];
+                            addentry(band, li, baseB + j, baseA + k, hbw,
+                                     Ke[(pa + k) * me + pb + j]);
                 }
                 msg_p(10, A, B);
             }

@@ -95,11 +95,12 @@ int rows_straight(double* band, size_t n, size_t w, double ratio, size_t first, 
 }
 
 // Vector operations of a kernel: V holds W doubles, a tile row holds NV vectors.
+// Vectors pass by reference only, so that no vector type crosses a call boundary.
 struct PlainOps {
     using V = double;
     static constexpr int W = 1, NV = 4;
-    static TELVORA_INLINE V load(const double* p) { return *p; }
-    static TELVORA_INLINE void store(double* p, V v) { *p = v; }
+    static TELVORA_INLINE void load(V& v, const double* p) { v = *p; }
+    static TELVORA_INLINE void store(double* p, const V& v) { *p = v; }
     static TELVORA_INLINE double get(const V& v, int) { return v; }
     static TELVORA_INLINE void set(V& v, int, double x) { v = x; }
 };
@@ -110,17 +111,23 @@ typedef double v2du __attribute__((vector_size(16), aligned(8), may_alias));
 typedef double v4d __attribute__((vector_size(32)));
 typedef double v4du __attribute__((vector_size(32), aligned(8), may_alias));
 
-template <class Vec, class VecU, int Width>
-struct GnuOps {
-    using V = Vec;
-    static constexpr int W = Width, NV = 2;
-    static TELVORA_INLINE V load(const double* p) { return *reinterpret_cast<const VecU*>(p); }
-    static TELVORA_INLINE void store(double* p, V v) { *reinterpret_cast<VecU*>(p) = v; }
+struct Sse2Ops {
+    using V = v2d;
+    static constexpr int W = 2, NV = 2;
+    static TELVORA_INLINE void load(V& v, const double* p) { v = *reinterpret_cast<const v2du*>(p); }
+    static TELVORA_INLINE void store(double* p, const V& v) { *reinterpret_cast<v2du*>(p) = v; }
     static TELVORA_INLINE double get(const V& v, int l) { return v[l]; }
     static TELVORA_INLINE void set(V& v, int l, double x) { v[l] = x; }
 };
-using Sse2Ops = GnuOps<v2d, v2du, 2>;
-using Avx2Ops = GnuOps<v4d, v4du, 4>;
+
+struct Avx2Ops {
+    using V = v4d;
+    static constexpr int W = 4, NV = 2;
+    static TELVORA_INLINE void load(V& v, const double* p) { v = *reinterpret_cast<const v4du*>(p); }
+    static TELVORA_INLINE void store(double* p, const V& v) { *reinterpret_cast<v4du*>(p) = v; }
+    static TELVORA_INLINE double get(const V& v, int l) { return v[l]; }
+    static TELVORA_INLINE void set(V& v, int l, double x) { v[l] = x; }
+};
 #endif
 
 constexpr int MR = 4;  // rows per tile
@@ -156,7 +163,7 @@ TELVORA_INLINE int decomp_tiles(double* band, size_t n, size_t w, double ratio, 
                 for (int v = 0; v < NV; ++v) {
                     const size_t i = I + static_cast<size_t>(t), j0 = J + static_cast<size_t>(v * W);
                     if (t < m && j0 >= i && j0 + W - 1 <= i + s) {
-                        acc[t][v] = O::load(band + i * s + j0);
+                        O::load(acc[t][v], band + i * s + j0);
                     } else {
                         for (int l = 0; l < W; ++l) {
                             const size_t j = j0 + static_cast<size_t>(l);
@@ -175,7 +182,8 @@ TELVORA_INLINE int decomp_tiles(double* band, size_t n, size_t w, double ratio, 
                 const double* row = band + k * s;
                 const double lim = static_cast<double>(k) + ds;
                 for (int v = 0; v < NV; ++v) {
-                    const V b = O::load(row + J + static_cast<size_t>(v * W));
+                    V b;
+                    O::load(b, row + J + static_cast<size_t>(v * W));
                     const auto in = col[v] <= lim;
                     for (int t = 0; t < m; ++t) {
                         const V upd = acc[t][v] - b * row[I + static_cast<size_t>(t)];
@@ -188,7 +196,8 @@ TELVORA_INLINE int decomp_tiles(double* band, size_t n, size_t w, double ratio, 
                     const double* row = band + k * s;
                     const double a0 = row[I], a1 = row[I + 1], a2 = row[I + 2], a3 = row[I + 3];
                     for (int v = 0; v < NV; ++v) {
-                        const V b = O::load(row + J + static_cast<size_t>(v * W));
+                        V b;
+                    O::load(b, row + J + static_cast<size_t>(v * W));
                         acc[0][v] = acc[0][v] - b * a0;
                         acc[1][v] = acc[1][v] - b * a1;
                         acc[2][v] = acc[2][v] - b * a2;
@@ -199,7 +208,8 @@ TELVORA_INLINE int decomp_tiles(double* band, size_t n, size_t w, double ratio, 
                 for (size_t k = kfull; k < I; ++k) {
                     const double* row = band + k * s;
                     for (int v = 0; v < NV; ++v) {
-                        const V b = O::load(row + J + static_cast<size_t>(v * W));
+                        V b;
+                    O::load(b, row + J + static_cast<size_t>(v * W));
                         for (int t = 0; t < m; ++t)
                             acc[t][v] = acc[t][v] - b * row[I + static_cast<size_t>(t)];
                     }
@@ -348,6 +358,83 @@ int decomp_p(double* band, int n, int hbw, double ratio)
     return result;
 }
 
+namespace {
+
+// Longest row for which the substitution stages its products on the stack.
+constexpr size_t kStage = 1024;
+// Rows by which the forward pass fetches its column ahead.
+constexpr size_t kAhead = 8;
+
+#if defined(__GNUC__)
+#define TELVORA_PREFETCH(p) __builtin_prefetch(p)
+#else
+#define TELVORA_PREFETCH(p) ((void)0)
+#endif
+
+// Forward pass for right-hand side p: y_r = (f_r - sum_m U(r-m, r) y_{r-m}) / U(r,r),
+// m ascending.  Each sum starts with the product of the row just solved, so the rows
+// form one chain of dependent subtractions.  The products for m >= 2 do not depend
+// on that row: they are formed one row ahead, while the previous row's chain runs,
+// and the chain itself is left with a load and a subtraction per step.
+void forward_staged(const double* band, const double* rhs, double* y, size_t n, size_t w,
+                    size_t q, size_t p)
+{
+    const size_t L = w - 1;
+    double stage[2][kStage];
+    y[p] = rhs[p] / band[0];
+    msg_p(60, 1, 0);
+    int cur = 0;
+    for (size_t r = 1; r < n; ++r) {
+        const size_t mmax = r < L ? r : L;
+        // Products of the next row, m = 2..min(L, r+1), from rows already solved.
+        if (r + 1 < n) {
+            const size_t nx = r + 1, nmax = nx < L ? nx : L;
+            double* next = stage[1 - cur];
+            for (size_t m = 2; m <= nmax; ++m)
+                next[m] = band[(nx - m) * w + m] * y[(nx - m) * q + p];
+            // Start fetching the column a few rows further on.
+            if (nx + kAhead < n)
+                for (size_t m = 1; m <= nmax; ++m) TELVORA_PREFETCH(band + (nx + kAhead - m) * w + m);
+        }
+        const double* now = stage[cur];
+        double sum = rhs[r * q + p] - band[(r - 1) * w + 1] * y[(r - 1) * q + p];
+        for (size_t m = 2; m <= mmax; ++m) sum -= now[m];
+        y[r * q + p] = sum / band[r * w];
+        msg_p(60, static_cast<int>(r + 1), 0);
+        cur = 1 - cur;
+    }
+}
+
+// Back pass for right-hand side p: u_r = (y_r - sum_j U(r, j) u_j) / U(r,r), j
+// ascending from r+1; staged like the forward pass.
+void back_staged(const double* band, double* u, size_t n, size_t w, size_t q, size_t p)
+{
+    const size_t L = w - 1, last = n - 1;
+    double stage[2][kStage];
+    u[last * q + p] = u[last * q + p] / band[last * w];
+    msg_p(70, static_cast<int>(n), 0);
+    int cur = 0;
+    // Products of row last-1 for j >= last+1: none.
+    for (size_t r = last; r-- > 0;) {
+        const size_t jmax = r + L < last ? r + L : last;
+        if (r > 0) {
+            // Row r-1, j = r+1..min(r-1+L, last), from rows already solved.
+            const size_t pr = r - 1, pmax = pr + L < last ? pr + L : last;
+            double* next = stage[1 - cur];
+            const double* row = band + pr * w - pr;  // U(pr, j) at row[j]
+            for (size_t j = r + 1; j <= pmax; ++j) next[j - pr] = row[j] * u[j * q + p];
+        }
+        const double* now = stage[cur];
+        double sum = u[r * q + p] - band[r * w + 1] * u[(r + 1) * q + p];
+        for (size_t j = r + 2; j <= jmax; ++j) sum -= now[j - r];
+        u[r * q + p] = sum / band[r * w];
+        msg_p(70, static_cast<int>(r + 1), 0);
+        cur = 1 - cur;
+    }
+}
+
+}  // namespace
+
 void subst_p(const double* band, const double* rhs, double* u, int n, int hbw, int nrhs)
 {
     msg_p(1, 0, 0);
@@ -372,6 +459,11 @@ void subst_p(const double* band, const double* rhs, double* u, int n, int hbw, i
     }
 
     for (size_t p = 0; p < q; ++p) {
+        if (w - 1 < kStage) {
+            forward_staged(band, rhs, u, rows, w, q, p);
+            back_staged(band, u, rows, w, q, p);
+            continue;
+        }
         // Forward: U^T y = f, nearest earlier row first.
         u[p] = rhs[p] / band[0];
         msg_p(60, 1, 0);

@@ -32,5 +32,9 @@ void rotback_p(double* u, int nnd, int ndof, const int* sl, const double* sw);
 // Band solver.
 int decomp_p(double* band, int n, int hbw, double ratio);
 void subst_p(const double* band, const double* rhs, double* u, int n, int hbw, int nrhs);
+// Test seam: chooses the kernel of decomp_p: 0 automatic (the default), 1 plain C++,
+// 2 SSE2, 3 AVX2.  Every kernel gives the same bits.  Returns 1 when the kernel is
+// available in this build on this processor; otherwise 0, and the choice is unchanged.
+int setbandkernel_p(int kernel);
 
 #endif

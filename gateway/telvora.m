@@ -1,2 +1,129 @@
-% -*- texinfo -*-
-% TELVORA  Lineare statische FEM-Berechnung (Platzhalter der Hilfe).
+% TELVORA  Lineare statische Berechnung eines Finite-Elemente-Modells.
+%
+% Aufruf
+%   [status, u] = telvora(xy, km, ep, kr, bk)
+%   [status, u] = telvora(xy, km, ep, kr, bk, sc, li, pu, et, sl, sw)
+%   [status, u] = telvora(ndim, ndof, npe, nep, nel, nnd, xy, km, ep, kr, bk,
+%                         sc, li, pu, et, sl, sw)
+%
+%   Matrixform: die Modelldimensionen ergeben sich aus den Matrixgroessen,
+%     nnd = Zeilen von xy, ndim = Spalten von xy, nel = Zeilen von km,
+%     npe = Spalten von km, nep = Spalten von ep, ndof = Spalten von bk.
+%   Skalarform: ist das erste Argument eine 1x1-Matrix, so sind die ersten
+%     sechs Argumente die Dimensionen ndim, ndof, npe, nep, nel, nnd (jeweils
+%     ganzzahlig abgeschnitten), und die Modellmatrizen folgen ab Position 7.
+%     Ein Modell mit einem Knoten und einer Koordinate laesst sich daher nur
+%     in der Skalarform angeben.
+%   Es werden genau zwei Ausgabewerte erzeugt. Von den Argumenten nach bk
+%   duerfen hintere weggelassen werden; sl nur zusammen mit sw.
+%
+% Dimensionen
+%   ndim  Koordinaten je Knoten         ndof  Freiheitsgrade je Knoten (<= 9)
+%   npe   Knotenpositionen je Element   nep   Parameter je Element
+%   nel   Anzahl der Elemente           nnd   Anzahl der Knoten
+%
+% Argumente (alle als reelle, volle double-Matrizen)
+%   xy  nnd x ndim   Knotenkoordinaten, eine Zeile je Knoten.
+%   km  nel x npe    Koinzidenzmatrix: Knotennummern (ab 1) jedes Elements in
+%                    der Knotenreihenfolge seines Typs (siehe unten).
+%   ep  nel x nep    Elementparameter, eine Zeile je Element (Spalten je Typ).
+%   kr  nnd x ndof   Randbedingungen: 1 = Freiheitsgrad festgehalten (u = 0),
+%                    jeder andere Wert (0, 2, 0.5, ...) = frei.
+%   bk  nnd x ndof   Knotenlasten.
+%   sc  nnd x ndof   Federsteifigkeiten je Freiheitsgrad.        Vorgabe: keine
+%   li  nnd x ndof   identische Verschiebungen: Freiheitsgrade mit gleicher
+%                    Kennzahl ungleich 0 verschieben sich gleich (auch ueber
+%                    Knoten und Freiheitsgradnummern hinweg); 0 = nicht
+%                    gekoppelt.                                  Vorgabe: keine
+%   pu  nnd x ndof   vorgeschriebene Verschiebungen; ein Wert ungleich 0 wird
+%                    erzwungen, 0 schreibt nichts vor (eine Verschiebung 0
+%                    wird ueber kr festgelegt).                  Vorgabe: keine
+%   et  nel x 5      Elementtypen: Spalte 1 Typkennzahl (0 = automatische Wahl
+%                    aus ndim, ndof, npe, nep), Spalte 2 Knotenzahl des
+%                    Elements (nur bei Spalte 1 ungleich 0 benutzt; hoechstens
+%                    npe); Spalten 3 bis 5 werden nicht benutzt. Vorgabe: alle 0
+%   sl  nnd x 1      Schraeglager: 1 = Knoten hat ein Schraeglager, jeder
+%                    andere Wert = keines. Nur in ebenen Modellen (ndim = 2)
+%                    mit ndof >= 2 wirksam.                      Vorgabe: keine
+%   sw  nnd x 3      Schraeglagerwinkel in Grad gegen die x-Achse (Spalte 1;
+%                    Spalten 2 und 3 werden nicht benutzt).      Vorgabe: 0
+%
+%   Ganzzahlige Angaben (km, li, et, sl) werden durch Addition von 0.1 und
+%   Abschneiden gebildet: 2.95 ergibt 3, -1 ergibt 0.
+%   Ein Zeilen- oder Spaltenvektor wird zeilenweise gelesen, also Knoten fuer
+%   Knoten (xy = [x1 y1 x2 y2 ...]); nur li wird spaltenweise gelesen (erst
+%   Freiheitsgrad 1 aller Knoten, dann Freiheitsgrad 2, ...).
+%
+% Elementtypen (et Spalte 1; automatische Wahl bei den Dimensionen in Klammern
+% als (ndim, ndof, npe, nep))
+%   10     ebener Stab, Freiheitsgrade ux, uy                      (2, 2, 2, 1)
+%          ep: k (Dehnsteifigkeit E*A)
+%   11     ebener Stab mit Vordehnung                              (2, 2, 2, 2)
+%          ep: k, eps0 (Anfangsdehnung; eps0 > 0 drueckt die Knoten auseinander)
+%   110    raeumlicher Stab, ux, uy, uz                            (3, 3, 2, 1)
+%          ep: k
+%   15     Balken auf der x-Achse, w, phi                          (1, 2, 2, 3)
+%          ep: EI, q1, q2 (Querlast, linear von q1 an Knoten 1 bis q2
+%          an Knoten 2)
+%   17     Balken auf elastischer Bettung, w, phi                  (1, 2, 2, 4)
+%          ep: EI, q1, q2, kf (Bettungsmodul)
+%   10015  Balken mit Massenmatrix (ohne Last), w, phi             (1, 2, 2, 2)
+%          ep: EI, mu (Masse je Laenge; fuer die Statik ohne Bedeutung)
+%   20     ebenes Rahmenelement, ux, uy, phi                       (2, 3, 2, 4)
+%          ep: EI, EA, q1, q2 (Querlast in Richtung der um +90 Grad
+%          gedrehten Stabachse)
+%   10020  ebenes Rahmenelement mit Massenmatrix (ohne Last)       (2, 3, 2, 3)
+%          ep: EI, EA, mu
+%   120    raeumliches Rahmenelement, ux, uy, uz, rx, ry, rz       (3, 6, 2, 6)
+%          ep: E, G, Iy, Iz, It, A. Die lokale y-Achse liegt waagerecht,
+%          die lokale z-Achse zeigt nach oben (senkrechte Staebe: lokale
+%          y-Achse = globale y-Achse).
+%   1036   Dreieck mit konstanter Dehnung (ebener Spannungszustand), ux, uy
+%          ep: t, E, nu (nur das Produkt t*E zaehlt)            (2, 2, 3, 3)
+%          Knoten: die drei Ecken.
+%   1037   Viereck mit 4 Knoten (ebener Spannungszustand), ux, uy  (2, 2, 4, 3)
+%          ep: t, E, nu
+%   1416   Viereck mit 8 Knoten (ebener Spannungszustand), ux, uy  (2, 2, 8, 3)
+%          ep: t, E, nu
+%   2036   Dreieck mit 6 Knoten fuer ein skalares Feld phi         (2, 1, 6, 0)
+%          (Gleichung Laplace(phi) = 1, Quelldichte -1), kein ep.
+%          Knoten: Ecken 1, 2, 3 gegen den Uhrzeigersinn, dann die
+%          Seitenmitten 1-2, 2-3, 3-1.
+%   Stab-, Balken- und Rahmenelemente: Knoten 1 und 2 sind die ersten beiden
+%   Eintraege der Zeile in km; die Balken messen ihre Laenge nur in x.
+%   Vierecke: die Ecken werden zeilenweise im Einheitsquadrat gezaehlt, der
+%   Rand laeuft 1 -> 2 -> 4 -> 3, und 1, 3, 4, 2 folgen gegen den
+%   Uhrzeigersinn aufeinander (z. B. 1 = (1,1), 2 = (1,0), 3 = (0,1),
+%   4 = (0,0)); beim 8-Knoten-Viereck folgen die Seitenmitten 5 (1-2),
+%   6 (3-4), 7 (1-3) und 8 (2-4).
+%
+% Ergebnisse
+%   status  1 = Berechnung erfolgreich, 0 = Berechnung abgebrochen.
+%   u       nnd x ndof Knotenverschiebungen, eine Zeile je Knoten; bei
+%           status = 0 lauter Nullen.
+%
+% Hinweise
+%   - An einem Knoten mit Schraeglager gelten kr, pu und sc in den gedrehten
+%     Richtungen: Freiheitsgrad 1 ist die Verschiebung entlang der
+%     Gleitrichtung (Winkel sw zur x-Achse), Freiheitsgrad 2 die senkrecht
+%     dazu, die das Lager unterdrueckt. bk und u bleiben in x und y.
+%   - status = 0 bedeutet: die Systemsteifigkeitsmatrix ist nicht positiv
+%     definit (das System ist kinematisch, zu wenig gelagert, oder ein
+%     Pivotverhaeltnis liegt unter 1e-8), oder es fehlte Speicher. Es wird
+%     kein Fehler ausgeloest.
+%   - Elemente, deren Typ nicht bestimmt werden kann, und entartete Elemente
+%     (Laenge unter 1e-8, Dreieck ohne Flaeche) werden uebergangen.
+%   - Fehlerhafte Argumente und widerspruechliche Randbedingungen (ein
+%     festgehaltener Freiheitsgrad mit vorgeschriebener Verschiebung, eine
+%     gekoppelte Gruppe mit zwei verschiedenen Werten) beenden den Aufruf
+%     mit einer Fehlermeldung.
+%   - Das Modul gibt den Fortschritt (Systemgroesse, Zeiten) auf der
+%     Standardausgabe aus.
+%
+% Beispiel (ebenes Fachwerk aus drei Staeben)
+%   xy = [0 0; 4 0; 2 3];
+%   km = [1 2; 2 3; 1 3];
+%   ep = [2.1e5; 2.1e5; 2.1e5];
+%   kr = [1 1; 0 1; 0 0];
+%   bk = [0 0; 0 0; 10 -20];
+%   [status, u] = telvora(xy, km, ep, kr, bk)

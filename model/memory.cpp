@@ -4,9 +4,15 @@
 #include <cstdlib>
 
 namespace {
-long fail_at = 0;     // request number that fails, 0 = none
-long requests = 0;    // requests since the last setfailat_p
-long live = 0;        // blocks held
+long fail_at = 0;          // request number that fails, 0 = none
+long requests = 0;         // requests since the last setfailat_p
+long live = 0;             // blocks held
+std::size_t held = 0;      // bytes held
+std::size_t peak = 0;      // most bytes held since the last resetpeak_p
+
+// Each block carries its size in front of it, so that the bytes held can be counted.
+// The header keeps the block at the alignment of the underlying allocation.
+constexpr std::size_t header = 16;
 }  // namespace
 
 void* getmem_p(std::size_t count, std::size_t size)
@@ -15,17 +21,23 @@ void* getmem_p(std::size_t count, std::size_t size)
     if (fail_at > 0 && requests == fail_at) return nullptr;
     if (size != 0 && count > SIZE_MAX / size) return nullptr;
     std::size_t bytes = count * size;
-    if (bytes > static_cast<std::size_t>(PTRDIFF_MAX)) return nullptr;
-    void* block = std::calloc(bytes == 0 ? 1 : bytes, 1);
-    if (block != nullptr) ++live;
-    return block;
+    if (bytes > static_cast<std::size_t>(PTRDIFF_MAX) - header) return nullptr;
+    auto* raw = static_cast<unsigned char*>(std::calloc(bytes + header, 1));
+    if (raw == nullptr) return nullptr;
+    *reinterpret_cast<std::size_t*>(raw) = bytes;
+    ++live;
+    held += bytes;
+    if (held > peak) peak = held;
+    return raw + header;
 }
 
 void freemem_p(void* block)
 {
     if (block == nullptr) return;
-    std::free(block);
+    unsigned char* raw = static_cast<unsigned char*>(block) - header;
+    held -= *reinterpret_cast<std::size_t*>(raw);
     --live;
+    std::free(raw);
 }
 
 void setfailat_p(long k)
@@ -37,3 +49,9 @@ void setfailat_p(long k)
 long requests_p() { return requests; }
 
 long liveblocks_p() { return live; }
+
+std::size_t heldbytes_p() { return held; }
+
+std::size_t peakbytes_p() { return peak; }
+
+void resetpeak_p() { peak = held; }

@@ -2,7 +2,7 @@
 //
 // All blocks are obtained through getmem_p and returned through freemem_p, so that
 // tests can make any single request fail (setfailat_p) and can see how many blocks
-// are still held (liveblocks_p).
+// and bytes are still held (liveblocks_p, heldbytes_p, peakbytes_p).
 #ifndef TELVORA_MODEL_MEMORY_H
 #define TELVORA_MODEL_MEMORY_H
 
@@ -25,5 +25,10 @@ long requests_p();
 
 // Number of blocks currently held.
 long liveblocks_p();
+
+// Bytes currently held, and the most bytes held since the last resetpeak_p.
+std::size_t heldbytes_p();
+std::size_t peakbytes_p();
+void resetpeak_p();
 
 #endif

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "analysis/analysis.h"
@@ -329,6 +330,24 @@ TEST(AssemblyDriver, LoadsSpringsAndPrescribedValuesOnACoupledTruss)
             EXPECT_EQ(u[2 * k + 1], 0.0) << c.what << " node " << k + 1;
         }
     }
+}
+
+TEST(AssemblyDriver, BarWhoseEndsAreCoupledAddsNoStiffnessAlongTheLink)
+{
+    // Bars (1,2) and (2,3) on the x axis, stiffness 100 each, node 3 held, all u_y
+    // held, and u_x of nodes 1 and 2 in one group: the group moves rigidly, so bar
+    // (1,2) adds nothing to it and bar (2,3) alone carries the load 1 at node 1.
+    // Summed once, the coupling entry of bar (1,2) would leave it a stiffness of 100
+    // (u = 0.005).
+    const double xy[6] = {0, 0, 1, 0, 2, 0};
+    const int km[4] = {1, 2, 2, 3}, et[10] = {0}, kr[3] = {2, 2, 12}, sl[3] = {0};
+    const double ep[2] = {100, 100}, sw[9] = {0}, pu[6] = {0}, sc[6] = {0};
+    const double bk[6] = {1, 0, 0, 0, 0, 0};
+    int li[6] = {7, 7, 0, 0, 0, 0};  // column order: u_x of nodes 1 and 2
+    double u[6] = {0};
+    ASSERT_EQ(solvemod_p(2, 2, 2, 1, 2, 3, xy, km, et, ep, kr, bk, sc, sl, sw, li, pu, u), 1);
+    EXPECT_NEAR(u[0], 0.01, 1e-14);
+    EXPECT_NEAR(u[2], 0.01, 1e-14);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // hook, explicit codes and the refusal of types that do not fit the model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "elements/elements.h"

@@ -41,3 +41,18 @@ TEST(Memory, KthRequestFailsOnce)
     freemem_p(c);
     setfailat_p(0);
 }
+
+TEST(Memory, BytesHeldAndPeakAreCounted)
+{
+    setfailat_p(0);
+    std::size_t base = heldbytes_p();
+    resetpeak_p();
+    void* a = getmem_p(10, 8);
+    void* b = getmem_p(5, 4);
+    EXPECT_EQ(heldbytes_p(), base + 100);
+    freemem_p(a);
+    EXPECT_EQ(heldbytes_p(), base + 20);
+    EXPECT_EQ(peakbytes_p(), base + 100);
+    freemem_p(b);
+    EXPECT_EQ(heldbytes_p(), base);
+}

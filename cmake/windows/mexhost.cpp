@@ -4,8 +4,9 @@
 // bit patterns (so that two builds can be compared bit for bit), the error message of a
 // rejected call, and how many arrays are still alive afterwards.
 //
-//   telvora_mexhost CASE...   CASE is truss (a plane truss that solves) or badkr (a call
-//                             rejected for the size of its boundary-condition matrix)
+//   telvora_mexhost CASE...   CASE is truss (a plane truss that solves), frame (a larger
+//                             plane frame that solves) or badkr (a call rejected for the
+//                             size of its boundary-condition matrix)
 //
 // The Linux build of this host calls the linked-in entry point instead of loading it.
 #include <cinttypes>
@@ -49,6 +50,44 @@ const Arg TRUSS[] = {{4, 2, XY}, {5, 2, KM}, {5, 1, EP}, {4, 2, KR},
 // The same call with a 3 x 2 boundary-condition matrix for the four nodes.
 const Arg BADKR[] = {{4, 2, XY}, {5, 2, KM}, {5, 1, EP}, {3, 2, KR},
                      {4, 2, BK}, {4, 2, SC}, {4, 2, LI}, {4, 2, PU}};
+
+// A plane frame of two bays (4 wide) and six storeys (3 high) with fixed feet, members of
+// type 20 chosen from the dimensions: the windward columns carry a wind load growing from
+// 1.5 to 2.5, the beams a gravity load from -12 to -8, the floors horizontal loads.  Its 63
+// equations in a band of 12 go through many tiles of the band solver.
+const int BAYS = 2, STOREYS = 6;
+const int FNODES = (BAYS + 1) * (STOREYS + 1);
+const int FELEMS = STOREYS * ((BAYS + 1) + BAYS);
+double fxy[FNODES * 2], fkm[FELEMS * 2], fep[FELEMS * 4], fkr[FNODES * 3], fbk[FNODES * 3];
+
+// Fills the frame's matrices (column order) and returns its arguments.
+const Arg* frame()
+{
+    for (int k = 0; k < FNODES; ++k) {
+        int storey = k / (BAYS + 1), column = k % (BAYS + 1);
+        fxy[k] = 4.0 * column;
+        fxy[FNODES + k] = 3.0 * storey;
+        for (int j = 0; j < 3; ++j) fkr[j * FNODES + k] = storey == 0 ? 1.0 : 0.0;
+        if (storey > 0 && column == 0) fbk[k] = 5.0 * storey;
+    }
+    int e = 0;
+    auto member = [&e](int a, int b, double ei, double ea, double q1, double q2) {
+        fkm[e] = a;
+        fkm[FELEMS + e] = b;
+        const double p[4] = {ei, ea, q1, q2};
+        for (int j = 0; j < 4; ++j) fep[j * FELEMS + e] = p[j];
+        ++e;
+    };
+    for (int s = 0; s < STOREYS; ++s) {
+        int below = s * (BAYS + 1) + 1, above = below + BAYS + 1;
+        for (int c = 0; c <= BAYS; ++c)
+            member(below + c, above + c, 2.1e4, 4.2e6, c == 0 ? 1.5 : 0.0, c == 0 ? 2.5 : 0.0);
+        for (int c = 0; c < BAYS; ++c) member(above + c, above + c + 1, 3.5e4, 6.0e6, -12.0, -8.0);
+    }
+    static const Arg args[] = {{FNODES, 2, fxy}, {FELEMS, 2, fkm}, {FELEMS, 4, fep},
+                               {FNODES, 3, fkr}, {FNODES, 3, fbk}};
+    return args;
+}
 
 std::uint64_t bits(double v)
 {
@@ -117,6 +156,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "truss") == 0) {
             call(entry, TRUSS, MAXARGS);
+        } else if (std::strcmp(argv[i], "frame") == 0) {
+            call(entry, frame(), 5);
         } else if (std::strcmp(argv[i], "badkr") == 0) {
             call(entry, BADKR, MAXARGS);
         } else {

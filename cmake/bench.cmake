@@ -1,0 +1,15 @@
+# Benchmarks (bench/), built only with -DTELVORA_BENCH=ON and never run by ctest.
+# The band solver is measured against LAPACK's band Cholesky from OpenBLAS, which is a
+# dependency of the benchmark only; the module links nothing but the standard library.
+option(TELVORA_BENCH "Build the benchmarks in bench/" OFF)
+
+if(TELVORA_BENCH)
+  find_library(TELVORA_OPENBLAS_LIBRARY NAMES openblas
+    PATH_SUFFIXES openblas-pthread openblas-openmp openblas-serial)
+  if(NOT TELVORA_OPENBLAS_LIBRARY)
+    message(FATAL_ERROR "TELVORA_BENCH needs OpenBLAS (Debian package libopenblas-dev)")
+  endif()
+  add_executable(bench_bandsolver ${PROJECT_SOURCE_DIR}/bench/bench_bandsolver.cpp)
+  target_include_directories(bench_bandsolver PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(bench_bandsolver PRIVATE telvora_core ${TELVORA_OPENBLAS_LIBRARY})
+endif()

@@ -1,0 +1,28 @@
+% Streifenfundament als Balken auf elastischer Bettung (Typ 17, automatisch
+% gewaehlt: ndim = 1, ndof = 2, npe = 2, nep = 4): Laenge 10 m, Breite 1 m,
+% Dicke 0.8 m (C25/30), Bettungsmodul 50 MN/m^3. Zwei Stuetzenlasten von je
+% 600 kN bei x = 2 m und x = 8 m, dazu das Eigengewicht als Gleichlast.
+% Keine Lager: die Bettung traegt. Einheiten: kN, m.
+if exist('telvora') ~= 3
+  addpath(fullfile(fileparts(mfilename('fullpath')), '..', 'build'));
+end
+
+b = 1.0; h = 0.8;
+EI = 3.1e7 * b * h^3 / 12;               % kNm^2
+kf = 5e4 * b;                            % kN/m^2 je m Laenge
+g = 25 * b * h;                          % Eigengewicht kN/m
+nel = 20;
+x = linspace(0, 10, nel + 1);
+xy = x';
+km = [(1:nel)', (2:nel + 1)'];
+ep = repmat([EI, g, g, kf], nel, 1);
+kr = zeros(nel + 1, 2);
+bk = zeros(nel + 1, 2);
+bk([5 17], 1) = 600;                     % Stuetzenlasten bei x = 2 und 8, nach unten
+
+[status, u] = telvora(xy, km, ep, kr, bk);
+
+fprintf('Status: %d\n\n', status);
+fprintf('  Knoten    x [m]      w [mm]   phi [mrad]   p [kN/m^2]\n');
+fprintf('  %6d  %7.2f  %10.3f  %11.4f  %11.1f\n', ...
+        [(1:nel + 1)', x', 1000 * u, kf * u(:, 1) / b]');

@@ -1,0 +1,30 @@
+% Ebener Rahmen: eingespannter Portalrahmen (Stuetzen 4 m,
+% Riegel 6 m, HEB 240) mit Windlast auf der linken Stuetze und Gleichlast auf
+% dem Riegel. Rahmenelemente mit Querlast (Typ 20, automatisch gewaehlt:
+% ndim = 2, ndof = 3, npe = 2, nep = 4). Die Querlast wirkt in Richtung der
+% um +90 Grad gedrehten Stabachse. Einheiten: kN, m.
+if exist('telvora') ~= 3
+  addpath(fullfile(fileparts(mfilename('fullpath')), '..', 'build'));
+end
+
+E = 2.1e8; I = 11260e-8; A = 106e-4;
+% Knoten: linke Stuetze 1-2-3, Riegel 3-4-5-6, rechte Stuetze 6-7-8
+xy = [0 0; 0 2; 0 4; 2 4; 4 4; 6 4; 6 2; 6 0];
+km = [1 2; 2 3; 3 4; 4 5; 5 6; 8 7; 7 6];
+nel = size(km, 1);
+ep = repmat([E * I, E * A, 0, 0], nel, 1);
+% Linke Stuetze von unten nach oben: +90 Grad gedreht zeigt nach -x;
+% Wind 5 kN/m in +x ist daher q = -5.
+ep(1:2, 3:4) = -5;
+% Riegel von links nach rechts: +90 Grad gedreht zeigt nach +y;
+% 30 kN/m nach unten ist q = -30.
+ep(3:5, 3:4) = -30;
+kr = zeros(8, 3);
+kr([1 8], :) = 1;                        % Fusspunkte eingespannt
+bk = zeros(8, 3);
+
+[status, u] = telvora(xy, km, ep, kr, bk);
+
+fprintf('Status: %d\n\n', status);
+fprintf('  Knoten      ux [mm]      uy [mm]   phi [mrad]\n');
+fprintf('  %6d  %11.4f  %11.4f  %11.4f\n', [(1:8)', 1000 * u]');

@@ -1,0 +1,173 @@
+// The kernels of decomp_p and subst_p against the straightforward reference: the
+// factor (every position of the band), the result, the failing row, the solution and
+// the notifications must be the same bits, on every kernel this processor has.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "bandsolver_ref.h"
+#include "equations/equations.h"
+#include "notices.h"
+
+namespace {
+
+using Vec = std::vector<double>;
+
+// Deterministic numbers in [-1, 1) with full mantissas.
+struct Lcg {
+    std::uint64_t x;
+    double next()
+    {
+        x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(x >> 11) * (2.0 / 9007199254740992.0) - 1.0;
+    }
+};
+
+// A random symmetric, strictly diagonally dominant band (hence positive definite).
+// About a fifth of the off-diagonal entries are +0 or -0, so that exact zeros and
+// their signs pass through the products; positions beyond the last column are zero.
+Vec random_spd_band(int n, int hbw, std::uint64_t seed)
+{
+    const std::size_t w = static_cast<std::size_t>(hbw);
+    Vec band(static_cast<std::size_t>(n) * w, 0.0);
+    Vec rowsum(static_cast<std::size_t>(n), 0.0);
+    Lcg rng{seed};
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
+        for (std::size_t d = 1; d < w && i + d < static_cast<std::size_t>(n); ++d) {
+            double v = rng.next();
+            if (v > 0.8) {
+                v = 0.0;
+            } else if (v < -0.8) {
+                v = -0.0;
+            }
+            band[i * w + d] = v;
+            rowsum[i] += v < 0 ? -v : v;
+            rowsum[i + d] += v < 0 ? -v : v;
+        }
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
+        band[i * w] = rowsum[i] + 0.5 + 0.5 * rng.next();
+    return band;
+}
+
+bool same_bits(const Vec& a, const Vec& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+// Index of the first position whose bits differ, or -1.
+long first_difference(const Vec& a, const Vec& b)
+{
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::memcmp(&a[i], &b[i], sizeof(double)) != 0) return static_cast<long>(i);
+    return -1;
+}
+
+struct KernelChoice {
+    ~KernelChoice() { setbandkernel_p(0); }
+};
+
+const int kKernels[] = {1, 2, 3};  // plain C++, SSE2, AVX2
+
+// Factorises (and, on success, solves) band with the reference and with every
+// available kernel and expects the same bits and notifications.
+void expect_identical(const Vec& K, int n, int hbw, double ratio, int expected_result)
+{
+    Vec ref = K;
+    std::vector<Recorded> ref_notes;
+    int ref_result;
+    {
+        NoticeRecorder rec;
+        ref_result = decomp_ref(ref.data(), n, hbw, ratio);
+        ref_notes = rec.all();
+    }
+    ASSERT_EQ(ref_result, expected_result) << "the fixture does not do what it should";
+
+    const int nrhs = 2;
+    Vec f(static_cast<std::size_t>(n) * nrhs);
+    Lcg rng{99};
+    for (double& x : f) x = rng.next();
+    Vec u_ref(f.size(), 0.0);
+    if (ref_result) subst_ref(ref.data(), f.data(), u_ref.data(), n, hbw, nrhs);
+
+    KernelChoice restore;
+    for (int kernel : kKernels) {
+        if (!setbandkernel_p(kernel)) continue;
+        SCOPED_TRACE(::testing::Message() << "kernel " << kernel);
+        Vec band = K;
+        NoticeRecorder rec;
+        EXPECT_EQ(decomp_p(band.data(), n, hbw, ratio), ref_result);
+        EXPECT_TRUE(same_bits(band, ref)) << "first differing position " << first_difference(band, ref);
+        EXPECT_EQ(rec.all(), ref_notes);
+        if (!ref_result) continue;
+        Vec u(f.size(), 0.0);
+        subst_p(band.data(), f.data(), u.data(), n, hbw, nrhs);
+        EXPECT_TRUE(same_bits(u, u_ref)) << "first differing entry " << first_difference(u, u_ref);
+    }
+}
+
+}  // namespace
+
+// n below, at and above hbw.  The widest bands keep n small so that the reference stays
+// quick in debug builds; their tiles are the same as those of narrower bands.
+TEST(BandSolverIdentity, RandomPositiveDefiniteBands)
+{
+    struct Shape {
+        int hbw;
+        std::vector<int> ns;
+    } shapes[] = {
+        {1, {1, 5, 1000}},      {2, {1, 2, 3, 1000}},  {3, {2, 3, 500}},
+        {7, {1, 5, 7, 301}},    {8, {5, 8, 9, 302}},   {9, {5, 9, 303}},
+        {16, {10, 16, 17, 401}}, {33, {20, 33, 299}},   {64, {40, 64, 65, 300}},
+        {255, {100, 255, 390}}, {256, {100, 256, 389}}, {1000, {150}},
+        {1024, {130}},          {2048, {90}},
+    };
+    std::uint64_t seed = 1;
+    for (const Shape& shape : shapes)
+        for (int n : shape.ns) {
+            SCOPED_TRACE(::testing::Message() << "n " << n << " hbw " << shape.hbw);
+            expect_identical(random_spd_band(n, shape.hbw, seed++), n, shape.hbw, 1e-8, 1);
+        }
+}
+
+// Failures of the positivity and of the ratio test at rows inside and at the edges of
+// the tiles: the rows above hold the same U, the rest the untouched K.
+TEST(BandSolverIdentity, FailingPivots)
+{
+    struct Case {
+        int n, hbw, row;
+        bool ratio_test;  // false: the reduced pivot is made negative
+    } cases[] = {
+        {40, 16, 0, false}, {40, 16, 1, false}, {40, 16, 2, true},  {40, 16, 3, false},
+        {40, 16, 4, true},  {40, 16, 5, false}, {40, 16, 7, true},  {40, 16, 39, false},
+        {60, 9, 21, true},  {60, 33, 30, false}, {60, 33, 59, true}, {10, 64, 6, false},
+        {200, 64, 131, true}, {50, 3, 17, false}, {30, 1, 12, false},
+    };
+    const double ratio = 1e-2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "n " << c.n << " hbw " << c.hbw << " row " << c.row);
+        const std::size_t w = static_cast<std::size_t>(c.hbw);
+        Vec K = random_spd_band(c.n, c.hbw, 1000 + c.row);
+        // The reduced pivots of the intact matrix tell how far to lower the diagonal.
+        Vec U = K;
+        ASSERT_EQ(decomp_ref(U.data(), c.n, c.hbw, ratio), 1);
+        const std::size_t d = static_cast<std::size_t>(c.row) * w;
+        const double g = U[d] * U[d];
+        double gmin = g;
+        for (int r = 1; r < c.row; ++r) {
+            const double p = U[r * w] * U[r * w];
+            if (p < gmin) gmin = p;
+        }
+        K[d] -= c.ratio_test ? g - 1e-3 * gmin : 1.5 * g;
+        expect_identical(K, c.n, c.hbw, ratio, 0);
+        // It failed where it should: that row's diagonal still holds K.
+        Vec band = K;
+        decomp_p(band.data(), c.n, c.hbw, ratio);
+        EXPECT_EQ(band[d], K[d]);
+        if (c.row > 0) {
+            EXPECT_NE(band[d - w], K[d - w]);
+        }
+    }
+}
