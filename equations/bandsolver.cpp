@@ -130,152 +130,212 @@ struct Avx2Ops {
 };
 #endif
 
-constexpr int MR = 4;  // rows per tile
+constexpr int MR = 4;          // rows per tile
+constexpr int kMaxTiles = 8;   // tiles per block of rows
+#ifndef TILE_W
+#define TILE_W 64
+#define TILE_Q 4
+#endif
 
-// Rows 1..n-1 of the general case (row 0 is done), in tiles of MR rows and NR columns.
-// Requires w >= NR, so that every vector read of a row lies inside the band array.
+// One tile of MR rows: the reciprocals of its roots and its part of U above the
+// diagonal inside the tile, both known after its first column tile.
+struct RowTile {
+    size_t I;  // first row
+    int m;     // rows (MR, fewer at the end)
+    double h[MR];
+    double utri[MR][MR];  // U(I+t, I+u), t < u
+};
+
+// Computes the column tile of NR columns from J of row tile T from K and the finished
+// rows above the tile, k ascending, then the tile's own rows top to bottom.  The column
+// tile that holds the tile's diagonal (first) also forms and tests the pivots, and
+// stores nothing if one fails (result false).
 template <class O>
-TELVORA_INLINE int decomp_tiles(double* band, size_t n, size_t w, double ratio, double& gmin)
+TELVORA_INLINE bool tile_step(double* band, size_t w, size_t J, RowTile& T, bool first, double ratio,
+                              double& gm)
 {
     using V = typename O::V;
     constexpr int W = O::W, NV = O::NV, NR = W * NV;
-    static_assert(NR >= MR, "the first column tile must hold the tile's diagonal block");
-    const size_t s = w - 1;
+    const size_t s = w - 1, I = T.I;
+    const int m = T.m;
     const double ds = static_cast<double>(s);
 
-    V lane;  // lane offsets 0..W-1
-    for (int l = 0; l < W; ++l) O::set(lane, l, static_cast<double>(l));
+    // Lane l of vector v is column J + v*W + l; entry (i, j) exists for i <= j <= i+s.
+    V col[NV];
+    for (int v = 0; v < NV; ++v)
+        for (int l = 0; l < W; ++l) O::set(col[v], l, static_cast<double>(J + static_cast<size_t>(v * W + l)));
 
-    for (size_t I = 1; I < n; I += MR) {
-        const int m = n - I < static_cast<size_t>(MR) ? static_cast<int>(n - I) : MR;
-        const size_t cend = I + static_cast<size_t>(m) - 1 + s;  // last column of the tile
-        double utri[MR][MR] = {};  // U(I+t, I+u) from the first column tile
-        double h[MR] = {};
-        double gm = gmin;
-
-        for (size_t J = I; J <= cend; J += NR) {
-            V acc[MR][NV];
-            // Lane l of vector v is column J + v*W + l; entry (i, j) exists for i <= j <= i+s.
-            V col[NV];
-            for (int v = 0; v < NV; ++v) col[v] = lane + static_cast<double>(J + static_cast<size_t>(v * W));
-
-            for (int t = 0; t < MR; ++t)
-                for (int v = 0; v < NV; ++v) {
-                    const size_t i = I + static_cast<size_t>(t), j0 = J + static_cast<size_t>(v * W);
-                    if (t < m && j0 >= i && j0 + W - 1 <= i + s) {
-                        O::load(acc[t][v], band + i * s + j0);
-                    } else {
-                        for (int l = 0; l < W; ++l) {
-                            const size_t j = j0 + static_cast<size_t>(l);
-                            O::set(acc[t][v], l, t < m && j >= i && j <= i + s ? band[i * s + j] : 0.0);
-                        }
-                    }
-                }
-
-            // Products of the finished rows above the tile, k ascending.  Column j takes
-            // row k only if j <= k+s; below kfull some lanes must be left out.
-            const size_t kmin = J > s ? J - s : 0;
-            size_t kfull = J + NR - 1 > s ? J + NR - 1 - s : 0;
-            if (kfull < kmin) kfull = kmin;
-            if (kfull > I) kfull = I;
-            for (size_t k = kmin; k < kfull; ++k) {
-                const double* row = band + k * s;
-                const double lim = static_cast<double>(k) + ds;
-                for (int v = 0; v < NV; ++v) {
-                    V b;
-                    O::load(b, row + J + static_cast<size_t>(v * W));
-                    const auto in = col[v] <= lim;
-                    for (int t = 0; t < m; ++t) {
-                        const V upd = acc[t][v] - b * row[I + static_cast<size_t>(t)];
-                        acc[t][v] = in ? upd : acc[t][v];
-                    }
-                }
-            }
-            if (m == MR) {
-                for (size_t k = kfull; k < I; ++k) {
-                    const double* row = band + k * s;
-                    const double a0 = row[I], a1 = row[I + 1], a2 = row[I + 2], a3 = row[I + 3];
-                    for (int v = 0; v < NV; ++v) {
-                        V b;
-                    O::load(b, row + J + static_cast<size_t>(v * W));
-                        acc[0][v] = acc[0][v] - b * a0;
-                        acc[1][v] = acc[1][v] - b * a1;
-                        acc[2][v] = acc[2][v] - b * a2;
-                        acc[3][v] = acc[3][v] - b * a3;
-                    }
-                }
+    V acc[MR][NV];
+    for (int t = 0; t < MR; ++t)
+        for (int v = 0; v < NV; ++v) {
+            const size_t i = I + static_cast<size_t>(t), j0 = J + static_cast<size_t>(v * W);
+            if (t < m && j0 >= i && j0 + W - 1 <= i + s) {
+                O::load(acc[t][v], band + i * s + j0);
             } else {
-                for (size_t k = kfull; k < I; ++k) {
-                    const double* row = band + k * s;
-                    for (int v = 0; v < NV; ++v) {
-                        V b;
-                    O::load(b, row + J + static_cast<size_t>(v * W));
-                        for (int t = 0; t < m; ++t)
-                            acc[t][v] = acc[t][v] - b * row[I + static_cast<size_t>(t)];
-                    }
+                for (int l = 0; l < W; ++l) {
+                    const size_t j = j0 + static_cast<size_t>(l);
+                    O::set(acc[t][v], l, t < m && j >= i && j <= i + s ? band[i * s + j] : 0.0);
                 }
             }
-
-            // The tile's own rows, top to bottom; the first column tile holds the pivots.
-            const bool first = J == I;
-            for (int t = 0; t < m; ++t) {
-                const size_t i = I + static_cast<size_t>(t);
-                for (int q = 0; q < t; ++q) {
-                    const double lim = static_cast<double>(I + static_cast<size_t>(q)) + ds;
-                    for (int v = 0; v < NV; ++v) {
-                        const auto in = col[v] <= lim;
-                        const V upd = acc[t][v] - acc[q][v] * utri[q][t];
-                        acc[t][v] = in ? upd : acc[t][v];
-                    }
-                }
-                if (first) {
-                    const double g = O::get(acc[t][t / W], t % W);
-                    if (!(g > 0.0)) return rows_straight(band, n, w, ratio, I, gmin);
-                    if (i == 1) {
-                        gm = g;
-                    } else {
-                        if (!(g >= ratio * gm)) return rows_straight(band, n, w, ratio, I, gmin);
-                        if (g < gm) gm = g;
-                    }
-                    const double root = std::sqrt(g);
-                    h[t] = 1.0 / root;
-                    for (int v = 0; v < NV; ++v) acc[t][v] = acc[t][v] * h[t];
-                    O::set(acc[t][t / W], t % W, root);
-                    for (int u = t + 1; u < MR; ++u) utri[t][u] = O::get(acc[t][u / W], u % W);
-                } else {
-                    for (int v = 0; v < NV; ++v) acc[t][v] = acc[t][v] * h[t];
-                }
-            }
-
-            for (int t = 0; t < m; ++t)
-                for (int v = 0; v < NV; ++v) {
-                    const size_t i = I + static_cast<size_t>(t), j0 = J + static_cast<size_t>(v * W);
-                    if (j0 >= i && j0 + W - 1 <= i + s) {
-                        O::store(band + i * s + j0, acc[t][v]);
-                    } else {
-                        for (int l = 0; l < W; ++l) {
-                            const size_t j = j0 + static_cast<size_t>(l);
-                            if (j >= i && j <= i + s) band[i * s + j] = O::get(acc[t][v], l);
-                        }
-                    }
-                }
         }
+
+    // Column j takes row k only if j <= k+s; below kfull some lanes are left out.
+    const size_t kmin = J > s ? J - s : 0;
+    size_t kfull = J + NR - 1 > s ? J + NR - 1 - s : 0;
+    if (kfull < kmin) kfull = kmin;
+    if (kfull > I) kfull = I;
+    for (size_t k = kmin; k < kfull; ++k) {
+        const double* row = band + k * s;
+        const double lim = static_cast<double>(k) + ds;
+        for (int v = 0; v < NV; ++v) {
+            V b;
+            O::load(b, row + J + static_cast<size_t>(v * W));
+            const auto in = col[v] <= lim;
+            for (int t = 0; t < m; ++t) {
+                const V upd = acc[t][v] - b * row[I + static_cast<size_t>(t)];
+                acc[t][v] = in ? upd : acc[t][v];
+            }
+        }
+    }
+    if (m == MR) {
+        for (size_t k = kfull; k < I; ++k) {
+            const double* row = band + k * s;
+            const double a0 = row[I], a1 = row[I + 1], a2 = row[I + 2], a3 = row[I + 3];
+            for (int v = 0; v < NV; ++v) {
+                V b;
+                O::load(b, row + J + static_cast<size_t>(v * W));
+                acc[0][v] = acc[0][v] - b * a0;
+                acc[1][v] = acc[1][v] - b * a1;
+                acc[2][v] = acc[2][v] - b * a2;
+                acc[3][v] = acc[3][v] - b * a3;
+            }
+        }
+    } else {
+        for (size_t k = kfull; k < I; ++k) {
+            const double* row = band + k * s;
+            for (int v = 0; v < NV; ++v) {
+                V b;
+                O::load(b, row + J + static_cast<size_t>(v * W));
+                for (int t = 0; t < m; ++t) acc[t][v] = acc[t][v] - b * row[I + static_cast<size_t>(t)];
+            }
+        }
+    }
+
+    // The tile's own rows; in the first column tile the diagonal of row t is lane d0+t.
+    const int d0 = first ? static_cast<int>(I - J) : 0;
+    for (int t = 0; t < m; ++t) {
+        const size_t i = I + static_cast<size_t>(t);
+        for (int q = 0; q < t; ++q) {
+            const double lim = static_cast<double>(I + static_cast<size_t>(q)) + ds;
+            for (int v = 0; v < NV; ++v) {
+                const auto in = col[v] <= lim;
+                const V upd = acc[t][v] - acc[q][v] * T.utri[q][t];
+                acc[t][v] = in ? upd : acc[t][v];
+            }
+        }
+        if (first) {
+            const int dl = d0 + t;
+            const double g = O::get(acc[t][dl / W], dl % W);
+            if (!(g > 0.0)) return false;
+            if (i == 1) {
+                gm = g;
+            } else {
+                if (!(g >= ratio * gm)) return false;  // also fails when unordered
+                if (g < gm) gm = g;
+            }
+            const double root = std::sqrt(g);
+            T.h[t] = 1.0 / root;
+            for (int v = 0; v < NV; ++v) acc[t][v] = acc[t][v] * T.h[t];
+            O::set(acc[t][dl / W], dl % W, root);
+            for (int u = t + 1; u < MR; ++u) T.utri[t][u] = O::get(acc[t][(d0 + u) / W], (d0 + u) % W);
+        } else {
+            for (int v = 0; v < NV; ++v) acc[t][v] = acc[t][v] * T.h[t];
+        }
+    }
+
+    for (int t = 0; t < m; ++t)
+        for (int v = 0; v < NV; ++v) {
+            const size_t i = I + static_cast<size_t>(t), j0 = J + static_cast<size_t>(v * W);
+            if (j0 >= i && j0 + W - 1 <= i + s) {
+                O::store(band + i * s + j0, acc[t][v]);
+            } else {
+                for (int l = 0; l < W; ++l) {
+                    const size_t j = j0 + static_cast<size_t>(l);
+                    if (j >= i && j <= i + s) band[i * s + j] = O::get(acc[t][v], l);
+                }
+            }
+        }
+    return true;
+}
+
+// Rows 1..n-1 of the general case (row 0 is done), in blocks of up to `tiles` row
+// tiles that walk the columns together, so that each column tile of the rows above is
+// read once per block.  Requires w >= NR, so that every vector read of a row lies
+// inside the band array.
+//
+// A tile's pivots are tested before anything of it is stored.  When one fails, the
+// rows of the block above that tile are finished up to the column tiles already done;
+// they are completed one entry at a time, and the failing tile goes row by row, so the
+// band ends in the same state as with the straightforward loops.
+template <class O>
+TELVORA_INLINE int decomp_tiles(double* band, size_t n, size_t w, double ratio, double& gmin, int tiles)
+{
+    constexpr int NR = O::W * O::NV;
+    static_assert(NR % MR == 0, "a tile's diagonal block must lie in one column tile");
+    const size_t s = w - 1;
+    for (size_t R = 1; R < n;) {
+        RowTile T[kMaxTiles];
+        int nt = 0;
+        for (size_t I = R; I < n && nt < tiles; I += MR, ++nt) {
+            T[nt].I = I;
+            T[nt].m = n - I < static_cast<size_t>(MR) ? static_cast<int>(n - I) : MR;
+        }
+        const size_t end = T[nt - 1].I + static_cast<size_t>(T[nt - 1].m);  // past the last row
+        const size_t cend = end - 1 + s;                                    // last column
+        double gm = gmin;
+        for (size_t J = R; J <= cend; J += NR)
+            for (int t = 0; t < nt; ++t) {
+                const size_t I = T[t].I;
+                if (J + NR - 1 < I || J > I + static_cast<size_t>(T[t].m) - 1 + s) continue;
+                const double before = gm;
+                if (tile_step<O>(band, w, J, T[t], J <= I, ratio, gm)) continue;
+                // Finish rows R..I-1 from column J+NR on, entry by entry.
+                for (size_t i = R; i < I; ++i) {
+                    const double h = T[(i - R) / MR].h[(i - R) % MR];
+                    for (size_t j = i > J + NR ? i : J + NR; j <= i + s; ++j) {
+                        const size_t k0 = j > s ? j - s : 0;
+                        double sum = band[i * s + j];
+                        for (size_t k = k0; k < i; ++k) sum -= band[k * s + i] * band[k * s + j];
+                        band[i * s + j] = sum * h;
+                    }
+                    msg_p(50, static_cast<int>(i + 1), 0);
+                }
+                gmin = before;
+                return rows_straight(band, n, w, ratio, I, gmin);
+            }
         gmin = gm;
-        for (int t = 0; t < m; ++t) msg_p(50, static_cast<int>(I + static_cast<size_t>(t) + 1), 0);
+        for (size_t i = R; i < end; ++i) msg_p(50, static_cast<int>(i + 1), 0);
+        R = end;
     }
     return 1;
 }
 
+// Wide bands share each column tile of the rows above among more row tiles.
+int tiles_per_block(size_t w)
+{
+    return w >= TILE_W ? TILE_Q : 1;
+}
+
 int tiles_plain(double* band, size_t n, size_t w, double ratio, double& gmin)
 {
-    return decomp_tiles<PlainOps>(band, n, w, ratio, gmin);
+    return decomp_tiles<PlainOps>(band, n, w, ratio, gmin, tiles_per_block(w));
 }
 
 #if defined(TELVORA_SSE2_KERNEL)
 __attribute__((target("sse2"))) int tiles_sse2(double* band, size_t n, size_t w, double ratio,
                                                 double& gmin)
 {
-    return decomp_tiles<Sse2Ops>(band, n, w, ratio, gmin);
+    return decomp_tiles<Sse2Ops>(band, n, w, ratio, gmin, tiles_per_block(w));
 }
 #endif
 
@@ -283,7 +343,7 @@ __attribute__((target("sse2"))) int tiles_sse2(double* band, size_t n, size_t w,
 __attribute__((target("avx2"))) int tiles_avx2(double* band, size_t n, size_t w, double ratio,
                                                 double& gmin)
 {
-    return decomp_tiles<Avx2Ops>(band, n, w, ratio, gmin);
+    return decomp_tiles<Avx2Ops>(band, n, w, ratio, gmin, tiles_per_block(w));
 }
 #endif
 
@@ -360,76 +420,75 @@ int decomp_p(double* band, int n, int hbw, double ratio)
 
 namespace {
 
-// Longest row for which the substitution stages its products on the stack.
-constexpr size_t kStage = 1024;
-// Rows by which the forward pass fetches its column ahead.
-constexpr size_t kAhead = 8;
-
 #if defined(__GNUC__)
-#define TELVORA_PREFETCH(p) __builtin_prefetch(p)
+#define TELVORA_PREFETCH(p) __builtin_prefetch(p, 0, 2)
 #else
 #define TELVORA_PREFETCH(p) ((void)0)
 #endif
 
+// The forward pass walks down columns; for bands up to this width the walk is fetched
+// kAhead rows in advance (wider bands do better with the processor's own prefetching).
+constexpr size_t kFetchWidth = 256, kAhead = 8;
+
 // Forward pass for right-hand side p: y_r = (f_r - sum_m U(r-m, r) y_{r-m}) / U(r,r),
 // m ascending.  Each sum starts with the product of the row just solved, so the rows
-// form one chain of dependent subtractions.  The products for m >= 2 do not depend
-// on that row: they are formed one row ahead, while the previous row's chain runs,
-// and the chain itself is left with a load and a subtraction per step.
-void forward_staged(const double* band, const double* rhs, double* y, size_t n, size_t w,
-                    size_t q, size_t p)
+// form one chain of dependent subtractions; the last solution stays in a register and
+// the products off the chain are loaded well ahead of it.
+void forward_pass(const double* band, const double* rhs, double* y, size_t n, size_t w, size_t q,
+                  size_t p)
 {
-    const size_t L = w - 1;
-    double stage[2][kStage];
-    y[p] = rhs[p] / band[0];
+    const size_t s1 = w - 1;
+    const bool fetch = w <= kFetchWidth;
+    double last = rhs[p] / band[0];
+    y[p] = last;
     msg_p(60, 1, 0);
-    int cur = 0;
     for (size_t r = 1; r < n; ++r) {
-        const size_t mmax = r < L ? r : L;
-        // Products of the next row, m = 2..min(L, r+1), from rows already solved.
-        if (r + 1 < n) {
-            const size_t nx = r + 1, nmax = nx < L ? nx : L;
-            double* next = stage[1 - cur];
-            for (size_t m = 2; m <= nmax; ++m)
-                next[m] = band[(nx - m) * w + m] * y[(nx - m) * q + p];
-            // Start fetching the column a few rows further on.
-            if (nx + kAhead < n)
-                for (size_t m = 1; m <= nmax; ++m) TELVORA_PREFETCH(band + (nx + kAhead - m) * w + m);
+        const size_t mmax = r < s1 ? r : s1;
+        double sum = rhs[r * q + p] - band[(r - 1) * w + 1] * last;
+        // U(r-m, r) lies at r*w - m*s1; y_{r-m} at (r-m)*q + p.
+        size_t m = 2, bi = r * w - 2 * s1, yi = (r - 2) * q + p;
+        if (fetch && r + kAhead < n) {
+            for (; m + 3 <= mmax; m += 4, bi -= 4 * s1, yi -= 4 * q) {
+                TELVORA_PREFETCH(band + bi + kAhead * w);
+                TELVORA_PREFETCH(band + bi - s1 + kAhead * w);
+                TELVORA_PREFETCH(band + bi - 2 * s1 + kAhead * w);
+                TELVORA_PREFETCH(band + bi - 3 * s1 + kAhead * w);
+                sum -= band[bi] * y[yi];
+                sum -= band[bi - s1] * y[yi - q];
+                sum -= band[bi - 2 * s1] * y[yi - 2 * q];
+                sum -= band[bi - 3 * s1] * y[yi - 3 * q];
+            }
+        } else {
+            for (; m + 3 <= mmax; m += 4, bi -= 4 * s1, yi -= 4 * q) {
+                sum -= band[bi] * y[yi];
+                sum -= band[bi - s1] * y[yi - q];
+                sum -= band[bi - 2 * s1] * y[yi - 2 * q];
+                sum -= band[bi - 3 * s1] * y[yi - 3 * q];
+            }
         }
-        const double* now = stage[cur];
-        double sum = rhs[r * q + p] - band[(r - 1) * w + 1] * y[(r - 1) * q + p];
-        for (size_t m = 2; m <= mmax; ++m) sum -= now[m];
-        y[r * q + p] = sum / band[r * w];
+        for (; m <= mmax; ++m, bi -= s1, yi -= q) sum -= band[bi] * y[yi];
+        last = sum / band[r * w];
+        y[r * q + p] = last;
         msg_p(60, static_cast<int>(r + 1), 0);
-        cur = 1 - cur;
     }
 }
 
 // Back pass for right-hand side p: u_r = (y_r - sum_j U(r, j) u_j) / U(r,r), j
-// ascending from r+1; staged like the forward pass.
-void back_staged(const double* band, double* u, size_t n, size_t w, size_t q, size_t p)
+// ascending from r+1; the row walk is contiguous.
+void back_pass(const double* band, double* u, size_t n, size_t w, size_t q, size_t p)
 {
-    const size_t L = w - 1, last = n - 1;
-    double stage[2][kStage];
-    u[last * q + p] = u[last * q + p] / band[last * w];
+    const size_t s1 = w - 1, lastrow = n - 1;
+    double next = u[lastrow * q + p] / band[lastrow * w];
+    u[lastrow * q + p] = next;
     msg_p(70, static_cast<int>(n), 0);
-    int cur = 0;
-    // Products of row last-1 for j >= last+1: none.
-    for (size_t r = last; r-- > 0;) {
-        const size_t jmax = r + L < last ? r + L : last;
-        if (r > 0) {
-            // Row r-1, j = r+1..min(r-1+L, last), from rows already solved.
-            const size_t pr = r - 1, pmax = pr + L < last ? pr + L : last;
-            double* next = stage[1 - cur];
-            const double* row = band + pr * w - pr;  // U(pr, j) at row[j]
-            for (size_t j = r + 1; j <= pmax; ++j) next[j - pr] = row[j] * u[j * q + p];
-        }
-        const double* now = stage[cur];
-        double sum = u[r * q + p] - band[r * w + 1] * u[(r + 1) * q + p];
-        for (size_t j = r + 2; j <= jmax; ++j) sum -= now[j - r];
-        u[r * q + p] = sum / band[r * w];
+    for (size_t r = lastrow; r-- > 0;) {
+        const size_t jmax = r + s1 < lastrow ? r + s1 : lastrow;
+        const double* row = band + r * w - r;  // U(r, j) at row[j]
+        double sum = u[r * q + p] - row[r + 1] * next;
+        for (size_t j = r + 2; j <= jmax; ++j) sum -= row[j] * u[j * q + p];
+        next = sum / band[r * w];
+        u[r * q + p] = next;
         msg_p(70, static_cast<int>(r + 1), 0);
-        cur = 1 - cur;
     }
 }
 
@@ -459,32 +518,8 @@ void subst_p(const double* band, const double* rhs, double* u, int n, int hbw, i
     }
 
     for (size_t p = 0; p < q; ++p) {
-        if (w - 1 < kStage) {
-            forward_staged(band, rhs, u, rows, w, q, p);
-            back_staged(band, u, rows, w, q, p);
-            continue;
-        }
-        // Forward: U^T y = f, nearest earlier row first.
-        u[p] = rhs[p] / band[0];
-        msg_p(60, 1, 0);
-        for (size_t r = 1; r < rows; ++r) {
-            const size_t mmax = r < w - 1 ? r : w - 1;
-            double s = rhs[r * q + p];
-            for (size_t m = 1; m <= mmax; ++m) s -= band[(r - m) * w + m] * u[(r - m) * q + p];
-            u[r * q + p] = s / band[r * w];
-            msg_p(60, static_cast<int>(r + 1), 0);
-        }
-        // Back: U u = y, columns ascending.
-        const size_t last = rows - 1;
-        u[last * q + p] = u[last * q + p] / band[last * w];
-        msg_p(70, n, 0);
-        for (size_t r = last; r-- > 0;) {
-            const size_t jmax = r + w - 1 < last ? r + w - 1 : last;
-            double s = u[r * q + p];
-            for (size_t j = r + 1; j <= jmax; ++j) s -= band[r * w + (j - r)] * u[j * q + p];
-            u[r * q + p] = s / band[r * w];
-            msg_p(70, static_cast<int>(r + 1), 0);
-        }
+        forward_pass(band, rhs, u, rows, w, q, p);
+        back_pass(band, u, rows, w, q, p);
     }
     msg_p(1000, 0, 0);
 }

@@ -45,6 +45,20 @@ int failname(Gwerror& err, const char* before, const char* name, const char* aft
     return 0;
 }
 
+// The messages shared by several arguments.
+int notdouble(Gwerror& err, const char* name)
+{
+    return failname(err, "Die ", name, " muss eine reelle, volle double-Matrix sein.");
+}
+int tooshort(Gwerror& err, const char* name)
+{
+    return failname(err, "Anzahl der Elemente der ", name, " ist zu klein.");
+}
+int badvalue(Gwerror& err, const char* name)
+{
+    return failname(err, "Ungueltiger Zahlenwert in der ", name, ".");
+}
+
 // m x n holds exactly want entries (without forming a product that could wrap).
 bool holds(std::size_t m, std::size_t n, u64 want)
 {
@@ -83,9 +97,10 @@ bool todim(double x, int& out)
 int convert(const Gwarg& a, const char* name, int rows, int cols, double* da, int* ia,
             bool keeporder, Gwerror& err)
 {
-    if (!a.realdbl) return failname(err, "Die ", name, " muss eine reelle, volle double-Matrix sein.");
+    if (!a.realdbl) return notdouble(err, name);
     u64 total = static_cast<u64>(rows) * static_cast<u64>(cols);
-    if (!holds(a.m, a.n, total)) return failname(err, "Anzahl der Elemente der ", name, " ist nicht korrekt.");
+    if (!holds(a.m, a.n, total))
+        return failname(err, "Anzahl der Elemente der ", name, " ist nicht korrekt.");
     bool vector = a.m == 1 || a.n == 1;
     if (!vector && a.n != static_cast<std::size_t>(cols))
         return failname(err, "Falsche Spaltenanzahl der ", name, ".");
@@ -97,7 +112,7 @@ int convert(const Gwarg& a, const char* name, int rows, int cols, double* da, in
             if (ia == nullptr) {
                 da[to] = a.pr[from];
             } else if (!toint(a.pr[from], ia[to])) {
-                return failname(err, "Ungueltiger Zahlenwert in der ", name, ".");
+                return badvalue(err, name);
             }
         }
     }
@@ -109,13 +124,13 @@ int convert(const Gwarg& a, const char* name, int rows, int cols, double* da, in
 int convkr(const Gwarg& a, Gwerror& err)
 {
     Model& md = model;
-    if (!a.realdbl) return failname(err, "Die ", NAME_KR, " muss eine reelle, volle double-Matrix sein.");
+    if (!a.realdbl) return notdouble(err, NAME_KR);
     u64 total = static_cast<u64>(md.nnd) * static_cast<u64>(md.ndof);
     bool vector = a.m == 1 || a.n == 1;
     if (vector) {
-        if (!holdsatleast(a.m, a.n, total))
-            return failname(err, "Anzahl der Elemente der ", NAME_KR, " ist zu klein.");
-    } else if (a.n != static_cast<std::size_t>(md.ndof) || a.m != static_cast<std::size_t>(md.nnd)) {
+        if (!holdsatleast(a.m, a.n, total)) return tooshort(err, NAME_KR);
+    } else if (a.n != static_cast<std::size_t>(md.ndof) ||
+               a.m != static_cast<std::size_t>(md.nnd)) {
         return fail(err, "Falsche Dimension der Randbedingungsmatrix kr.");
     }
     for (std::size_t k = 0; k < static_cast<std::size_t>(md.nnd); ++k) {
@@ -238,8 +253,10 @@ int checkconditions(Gwerror& err)
                 std::size_t i = static_cast<std::size_t>(w[g]);
                 if (!prescribed(i) || fixed(i)) continue;  // fixed and prescribed: seen above
                 int found = 0;
-                if (groupfixed) found = 2;
-                else if (have && md.pu[i] != value) found = 3;
+                if (groupfixed)
+                    found = 2;
+                else if (have && md.pu[i] != value)
+                    found = 3;
                 else if (!have) {
                     have = true;
                     value = md.pu[i];
@@ -286,7 +303,8 @@ int scalardims(const Gwarg* args, int dims[6], Gwerror& err)
     for (int i = 0; i < 6; ++i) {
         const Gwarg& a = args[i];
         if (!a.realdbl)
-            return failname(err, "Die Modelldimension ", DIMNAME[i], " muss ein reeller double-Wert sein.");
+            return failname(err, "Die Modelldimension ", DIMNAME[i],
+                            " muss ein reeller double-Wert sein.");
         if (a.m == 0 || a.n == 0 || !todim(a.first, dims[i]))
             return failname(err, "Ungueltiger Wert der Modelldimension ", DIMNAME[i], ".");
     }
@@ -324,9 +342,9 @@ int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err)
     // The boundary code has one decimal digit per degree of freedom.
     if (ndof > 9) return fail(err, "Mehr als 9 Freiheitsgrade pro Knoten sind nicht moeglich.");
     // Every array size and every equation number must fit in 32 bits.
-    const u64 products[6] = {
-        static_cast<u64>(nnd) * ndim, static_cast<u64>(nnd) * ndof, static_cast<u64>(nnd) * 3,
-        static_cast<u64>(nel) * npe,  static_cast<u64>(nel) * nep,  static_cast<u64>(nel) * 5};
+    const u64 products[6] = {static_cast<u64>(nnd) * ndim, static_cast<u64>(nnd) * ndof,
+                             static_cast<u64>(nnd) * 3,    static_cast<u64>(nel) * npe,
+                             static_cast<u64>(nel) * nep,  static_cast<u64>(nel) * 5};
     for (u64 p : products)
         if (p > static_cast<u64>(INT_MAX))
             return fail(err, "Die Modelldimensionen sind zu gross fuer telvora.");
@@ -357,19 +375,17 @@ int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err)
     if (present(9)) {
         if (!present(10)) return fail(err, "Ein Input-Parameter fehlt.");
         const Gwarg& s = a[9];
-        if (!s.realdbl) return failname(err, "Die ", NAME_SL, " muss eine reelle, volle double-Matrix sein.");
-        if (!holdsatleast(s.m, s.n, static_cast<u64>(nnd)))
-            return failname(err, "Anzahl der Elemente der ", NAME_SL, " ist zu klein.");
+        if (!s.realdbl) return notdouble(err, NAME_SL);
+        if (!holdsatleast(s.m, s.n, static_cast<u64>(nnd))) return tooshort(err, NAME_SL);
         for (int k = 0; k < nnd; ++k)
-            if (!toint(s.pr[k], md.sl[k])) return failname(err, "Ungueltiger Zahlenwert in der ", NAME_SL, ".");
+            if (!toint(s.pr[k], md.sl[k])) return badvalue(err, NAME_SL);
         if (!checkskew(err)) return 0;
     }
     if (present(10)) {
         const Gwarg& s = a[10];
-        if (!s.realdbl) return failname(err, "Die ", NAME_SW, " muss eine reelle, volle double-Matrix sein.");
+        if (!s.realdbl) return notdouble(err, NAME_SW);
         u64 count = static_cast<u64>(nnd) * 3;
-        if (!holdsatleast(s.m, s.n, count))
-            return failname(err, "Anzahl der Elemente der ", NAME_SW, " ist zu klein.");
+        if (!holdsatleast(s.m, s.n, count)) return tooshort(err, NAME_SW);
         for (std::size_t i = 0; i < count; ++i) md.sw[i] = s.pr[i];
     }
     if (!checkconditions(err)) return 0;

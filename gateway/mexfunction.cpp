@@ -14,7 +14,9 @@
 #include "gateway/gateway.h"
 #include "model/model.h"
 
-#if defined(_WIN32)
+// A Windows build outside MATLAB's mex (which exports the entry itself) marks it for
+// export from the DLL.
+#if defined(_WIN32) && !defined(MATLAB_MEX_FILE)
 #define TELVORA_EXPORT __declspec(dllexport)
 #else
 #define TELVORA_EXPORT
@@ -44,16 +46,17 @@ extern "C" TELVORA_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs,
 {
     const char* error = nullptr;
     try {
-        Gwarg args[GWARGS];
-        int used = nrhs < GWARGS ? nrhs : GWARGS;
+        Gwarg args[GWARGS] = {};
+        // The output count is checked before any argument is looked at.
+        int used = nlhs != 2 ? 0 : nrhs < GWARGS ? nrhs : GWARGS;
         for (int i = 0; i < used; ++i) describe(prhs[i], args[i]);
         if (!gwconvert_p(nlhs, nrhs, args, rejected)) {
             error = rejected.text;
         } else {
             Model& md = model;
-            int status = solvemod_p(md.ndim, md.ndof, md.npe, md.nep, md.nel, md.nnd, md.xy,
-                                    md.km, md.et, md.ep, md.kr, md.bk, md.sc, md.sl, md.sw,
-                                    md.li, md.pu, md.u);
+            int status =
+                solvemod_p(md.ndim, md.ndof, md.npe, md.nep, md.nel, md.nnd, md.xy, md.km, md.et,
+                           md.ep, md.kr, md.bk, md.sc, md.sl, md.sw, md.li, md.pu, md.u);
             plhs[0] = mxCreateDoubleMatrix(1, 1, mxREAL);
             mxGetPr(plhs[0])[0] = status == 1 ? 1.0 : 0.0;
             plhs[1] = mxCreateDoubleMatrix(static_cast<mwSize>(md.nnd),

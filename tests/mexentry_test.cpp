@@ -204,17 +204,30 @@ TEST_F(GatewayEntry, ArgumentsOfOtherClassesAreRefused)
     }
 }
 
-TEST_F(GatewayEntry, HostRunningOutOfMemoryForTheResultsBecomesAnError)
+// No exception escapes into the host: running out of memory for the results, or any
+// other exception, becomes an error of the call with the model released.
+TEST_F(GatewayEntry, ExceptionsBecomeErrors)
 {
-    for (long k : {1, 2}) {
+    struct Case {
+        void (*arm)(long);
+        long k;
+        const char* message;
+    };
+    const Case cases[] = {
+        {mxstub_failcreate, 1, "telvora: Nicht genuegend Speicher fuer FEM-Modell."},
+        {mxstub_failcreate, 2, "telvora: Nicht genuegend Speicher fuer FEM-Modell."},
+        {mxstub_throwcreate, 2, "Unerwarteter Fehler in telvora."},
+    };
+    for (const Case& k : cases) {
         Call c;
         truss(c);
-        mxstub_failcreate(k);
+        k.arm(k.k);
         c.run(2);
         mxstub_failcreate(0);
-        EXPECT_TRUE(c.raised) << k;
-        EXPECT_EQ(c.error, "telvora: Nicht genuegend Speicher fuer FEM-Modell.") << k;
+        EXPECT_TRUE(c.raised) << k.k;
+        EXPECT_EQ(c.error, k.message) << k.k;
         EXPECT_TRUE(storeempty());
+        EXPECT_EQ(liveblocks_p(), blocks);
     }
 }
 

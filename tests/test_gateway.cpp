@@ -371,6 +371,7 @@ TEST_F(GatewayConvert, ArgumentsMustBeRealFullDoubleMatrices)
     };
     const Case cases[] = {
         {XY, "Die Koordinatenmatrix xy muss eine reelle, volle double-Matrix sein."},
+        {KM, "Die Koinzidenzmatrix km muss eine reelle, volle double-Matrix sein."},
         {EP, "Die Elementparametermatrix ep muss eine reelle, volle double-Matrix sein."},
         {KR, "Die Randbedingungsmatrix kr muss eine reelle, volle double-Matrix sein."},
         {BK, "Die Belastungsmatrix bk muss eine reelle, volle double-Matrix sein."},
@@ -383,6 +384,7 @@ TEST_F(GatewayConvert, ArgumentsMustBeRealFullDoubleMatrices)
          "double-Matrix sein."},
         {ET, "Die Matrix der Elementtypen et muss eine reelle, volle double-Matrix sein."},
         {SL, "Die Matrix der Schraeglager sl muss eine reelle, volle double-Matrix sein."},
+        {SW, "Die Matrix der Schraeglagerwinkel sw muss eine reelle, volle double-Matrix sein."},
     };
     for (const Case& c : cases) {
         std::vector<Arg> a = model4();

@@ -54,7 +54,7 @@ public:
 
 // Classes that tests can create.
 enum mxstub_kind {
-    mxstub_double,   // real, full double
+    mxstub_double,  // real, full double
     mxstub_single,
     mxstub_int32,
     mxstub_logical,
@@ -76,6 +76,9 @@ MEXSTUB_API long mxstub_live();
 // The k-th mxCreateDoubleMatrix from now on (1-based) throws std::bad_alloc, as a host
 // may when it runs out of memory; k <= 0 switches this off.
 MEXSTUB_API void mxstub_failcreate(long k);
+
+// Like mxstub_failcreate, but what is thrown is an exception of no standard type.
+MEXSTUB_API void mxstub_throwcreate(long k);
 
 // Number of mexErrMsgTxt calls so far.
 MEXSTUB_API long mxstub_errors();

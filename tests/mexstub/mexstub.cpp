@@ -17,17 +17,22 @@ namespace {
 
 long live = 0;
 long failcreate = 0;
+bool oddthrow = false;  // throw a non-standard exception instead of std::bad_alloc
 long creates = 0;
 long errors = 0;
 
 std::size_t entrysize(mxstub_kind kind)
 {
     switch (kind) {
-    case mxstub_single:
-    case mxstub_int32: return 4;
-    case mxstub_logical: return 1;
-    case mxstub_char: return 2;
-    default: return 8;
+        case mxstub_single:
+        case mxstub_int32:
+            return 4;
+        case mxstub_logical:
+            return 1;
+        case mxstub_char:
+            return 2;
+        default:
+            return 8;
     }
 }
 
@@ -57,23 +62,28 @@ void put(mxArray* a, std::size_t i, double v)
 {
     unsigned char* raw = reinterpret_cast<unsigned char*>(a->data.data());
     switch (a->kind) {
-    case mxstub_single: {
-        float f = static_cast<float>(v);
-        std::memcpy(raw + 4 * i, &f, 4);
-        break;
-    }
-    case mxstub_int32: {
-        std::int32_t k = static_cast<std::int32_t>(v);
-        std::memcpy(raw + 4 * i, &k, 4);
-        break;
-    }
-    case mxstub_logical: raw[i] = v != 0.0 ? 1 : 0; break;
-    case mxstub_char: {
-        std::uint16_t c = static_cast<std::uint16_t>(v);
-        std::memcpy(raw + 2 * i, &c, 2);
-        break;
-    }
-    default: a->data[i] = v; break;
+        case mxstub_single: {
+            float f = static_cast<float>(v);
+            std::memcpy(raw + 4 * i, &f, 4);
+            break;
+        }
+        case mxstub_int32: {
+            std::int32_t k =
+                v > -2147483649.0 && v < 2147483648.0 ? static_cast<std::int32_t>(v) : 0;
+            std::memcpy(raw + 4 * i, &k, 4);
+            break;
+        }
+        case mxstub_logical:
+            raw[i] = v != 0.0 ? 1 : 0;
+            break;
+        case mxstub_char: {
+            std::uint16_t c = v >= 0.0 && v < 65536.0 ? static_cast<std::uint16_t>(v) : 0;
+            std::memcpy(raw + 2 * i, &c, 2);
+            break;
+        }
+        default:
+            a->data[i] = v;
+            break;
     }
 }
 
@@ -81,23 +91,25 @@ double get(const mxArray* a, std::size_t i)
 {
     const unsigned char* raw = reinterpret_cast<const unsigned char*>(a->data.data());
     switch (a->kind) {
-    case mxstub_single: {
-        float f;
-        std::memcpy(&f, raw + 4 * i, 4);
-        return f;
-    }
-    case mxstub_int32: {
-        std::int32_t k;
-        std::memcpy(&k, raw + 4 * i, 4);
-        return k;
-    }
-    case mxstub_logical: return raw[i];
-    case mxstub_char: {
-        std::uint16_t c;
-        std::memcpy(&c, raw + 2 * i, 2);
-        return c;
-    }
-    default: return a->data[i];
+        case mxstub_single: {
+            float f;
+            std::memcpy(&f, raw + 4 * i, 4);
+            return f;
+        }
+        case mxstub_int32: {
+            std::int32_t k;
+            std::memcpy(&k, raw + 4 * i, 4);
+            return k;
+        }
+        case mxstub_logical:
+            return raw[i];
+        case mxstub_char: {
+            std::uint16_t c;
+            std::memcpy(&c, raw + 2 * i, 2);
+            return c;
+        }
+        default:
+            return a->data[i];
     }
 }
 
@@ -105,10 +117,19 @@ double get(const mxArray* a, std::size_t i)
 
 extern "C" {
 
-mwSize mxGetM(const mxArray* a) { return a->m; }
-mwSize mxGetN(const mxArray* a) { return a->n; }
+mwSize mxGetM(const mxArray* a)
+{
+    return a->m;
+}
+mwSize mxGetN(const mxArray* a)
+{
+    return a->n;
+}
 
-double* mxGetPr(const mxArray* a) { return const_cast<double*>(a->data.data()); }
+double* mxGetPr(const mxArray* a)
+{
+    return const_cast<double*>(a->data.data());
+}
 
 double mxGetScalar(const mxArray* a)
 {
@@ -120,13 +141,22 @@ bool mxIsDouble(const mxArray* a)
 {
     return a->kind == mxstub_double || a->kind == mxstub_sparse || a->kind == mxstub_complex;
 }
-bool mxIsComplex(const mxArray* a) { return a->kind == mxstub_complex; }
-bool mxIsSparse(const mxArray* a) { return a->kind == mxstub_sparse; }
+bool mxIsComplex(const mxArray* a)
+{
+    return a->kind == mxstub_complex;
+}
+bool mxIsSparse(const mxArray* a)
+{
+    return a->kind == mxstub_sparse;
+}
 
 mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity c)
 {
     ++creates;
-    if (failcreate > 0 && creates == failcreate) throw std::bad_alloc();
+    if (failcreate > 0 && creates == failcreate) {
+        if (oddthrow) throw 42;
+        throw std::bad_alloc();
+    }
     return make(c == mxCOMPLEX ? mxstub_complex : mxstub_double, m, n);
 }
 
@@ -154,12 +184,25 @@ mxArray* mxstub_create(mxstub_kind kind, mwSize m, mwSize n, const double* value
     return a;
 }
 
-long mxstub_live() { return live; }
+long mxstub_live()
+{
+    return live;
+}
 
 void mxstub_failcreate(long k)
 {
     failcreate = k;
     creates = 0;
+    oddthrow = false;
 }
 
-long mxstub_errors() { return errors; }
+void mxstub_throwcreate(long k)
+{
+    mxstub_failcreate(k);
+    oddthrow = true;
+}
+
+long mxstub_errors()
+{
+    return errors;
+}

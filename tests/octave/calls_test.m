@@ -58,8 +58,8 @@
 %! % A model without nodes or elements.
 %! [status, u] = telvora (2, 2, 2, 1, 0, 0, zeros (0, 2), zeros (0, 2), zeros (0, 1), ...
 %!                        zeros (0, 2), zeros (0, 2));
+%! assert (status, 1);
 %! assert (size (u), [0 2]);
-%! assert (any (status == [0 1]));
 
 %!test
 %! % The calls reach the module; help prints the text of telvora.m beside it.

@@ -1,0 +1,32 @@
+// One call of the module through mexFunction and the MEX stand-in, with every promise
+// of a call checked: it ends in an error message, or in status 0 or 1 with the
+// analysis's notifications to match; nothing stays allocated, the store is empty,
+// and the same call made again gives the same outcome bit for bit.  A broken promise
+// prints what was broken and aborts, which the fuzzer reports as a finding.
+#ifndef TELVORA_FUZZ_FUZZCALL_H
+#define TELVORA_FUZZ_FUZZCALL_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "callcodec.h"
+
+struct Outcome {
+    bool raised = false;
+    std::string text;          // the error message when raised
+    double status = -1;        // the first output otherwise
+    std::size_t m = 0, n = 0;  // size of the second output
+    std::vector<double> u;     // its values, column order
+};
+
+// Makes the call twice, checking each and comparing both; aborts on any fault.
+Outcome runchecked(const callcodec::Call& call);
+
+// Declared size in bytes of the model arrays of a scalar-form call (0 for the matrix
+// form, whose sizes are bounded by its arguments).  Calls that declare more than
+// MODELBYTES get no memory: their first request fails, as on a smaller machine.
+double declaredbytes(const callcodec::Call& call);
+const double MODELBYTES = 64.0 * 1024 * 1024;
+
+#endif
