@@ -36,8 +36,8 @@ if(TELVORA_TESTS)
     else()
       set(winearch win64)
     endif()
-    set(CMAKE_CROSSCOMPILING_EMULATOR
-        /usr/bin/env WINEDEBUG=-all WINEPREFIX=${TELVORA_WINEPREFIX} ${TELVORA_WINE})
+    set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env WINEDEBUG=-all
+        WINEPREFIX=${TELVORA_WINEPREFIX} sh ${PROJECT_SOURCE_DIR}/cmake/windows/wine-run.sh)
     set(ready ${TELVORA_WINEPREFIX}/telvora-ready)
     add_custom_command(OUTPUT ${ready}
       # A prefix left half made, or made by another Wine version, is made anew.

@@ -132,6 +132,8 @@ struct Avx2Ops {
 
 constexpr int MR = 4;          // rows per tile
 constexpr int kMaxTiles = 8;   // tiles per block of rows
+// Rows of a packed column tile (at most, and at least to be worth packing).
+constexpr size_t kPackRows = 1024, kPackMin = 16;
 #ifndef TILE_W
 #define TILE_W 64
 #define TILE_Q 4
@@ -146,13 +148,33 @@ struct RowTile {
     double utri[MR][MR];  // U(I+t, I+u), t < u
 };
 
+// acc[t] -= b * a_t for `count` rows k ascending, all lanes: a (row k's entries in the
+// tile's MR columns) steps by astep, b (its entries in the NR columns) by bstep.
+template <class O>
+TELVORA_INLINE void full_rows(typename O::V (&acc)[MR][O::NV], const double* a, size_t astep,
+                              const double* b, size_t bstep, size_t count)
+{
+    using V = typename O::V;
+    for (size_t c = 0; c < count; ++c, a += astep, b += bstep) {
+        const double a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3];
+        for (int v = 0; v < O::NV; ++v) {
+            V bv;
+            O::load(bv, b + v * O::W);
+            acc[0][v] = acc[0][v] - bv * a0;
+            acc[1][v] = acc[1][v] - bv * a1;
+            acc[2][v] = acc[2][v] - bv * a2;
+            acc[3][v] = acc[3][v] - bv * a3;
+        }
+    }
+}
+
 // Computes the column tile of NR columns from J of row tile T from K and the finished
 // rows above the tile, k ascending, then the tile's own rows top to bottom.  The column
 // tile that holds the tile's diagonal (first) also forms and tests the pivots, and
 // stores nothing if one fails (result false).
 template <class O>
 TELVORA_INLINE bool tile_step(double* band, size_t w, size_t J, RowTile& T, bool first, double ratio,
-                              double& gm)
+                              double& gm, const double* pack, size_t pack_begin, size_t pack_end)
 {
     using V = typename O::V;
     constexpr int W = O::W, NV = O::NV, NR = W * NV;
@@ -198,18 +220,13 @@ TELVORA_INLINE bool tile_step(double* band, size_t w, size_t J, RowTile& T, bool
         }
     }
     if (m == MR) {
-        for (size_t k = kfull; k < I; ++k) {
-            const double* row = band + k * s;
-            const double a0 = row[I], a1 = row[I + 1], a2 = row[I + 2], a3 = row[I + 3];
-            for (int v = 0; v < NV; ++v) {
-                V b;
-                O::load(b, row + J + static_cast<size_t>(v * W));
-                acc[0][v] = acc[0][v] - b * a0;
-                acc[1][v] = acc[1][v] - b * a1;
-                acc[2][v] = acc[2][v] - b * a2;
-                acc[3][v] = acc[3][v] - b * a3;
-            }
+        // Rows kfull..R-1 may come packed (the column tile of each row, contiguous).
+        size_t k = kfull;
+        if (pack != nullptr && k < pack_end) {
+            full_rows<O>(acc, band + k * s + I, s, pack + (k - pack_begin) * NR, NR, pack_end - k);
+            k = pack_end;
         }
+        if (k < I) full_rows<O>(acc, band + k * s + I, s, band + k * s + J, s, I - k);
     } else {
         for (size_t k = kfull; k < I; ++k) {
             const double* row = band + k * s;
@@ -283,6 +300,7 @@ TELVORA_INLINE int decomp_tiles(double* band, size_t n, size_t w, double ratio, 
     constexpr int NR = O::W * O::NV;
     static_assert(NR % MR == 0, "a tile's diagonal block must lie in one column tile");
     const size_t s = w - 1;
+    alignas(32) double pack[kPackRows * NR];
     for (size_t R = 1; R < n;) {
         RowTile T[kMaxTiles];
         int nt = 0;
@@ -293,12 +311,21 @@ TELVORA_INLINE int decomp_tiles(double* band, size_t n, size_t w, double ratio, 
         const size_t end = T[nt - 1].I + static_cast<size_t>(T[nt - 1].m);  // past the last row
         const size_t cend = end - 1 + s;                                    // last column
         double gm = gmin;
-        for (size_t J = R; J <= cend; J += NR)
+        for (size_t J = R; J <= cend; J += NR) {
+            // The column tile of the rows above the block, packed for all its row tiles.
+            size_t pack_begin = J + NR - 1 > s ? J + NR - 1 - s : 0;
+            const size_t pack_end = R;
+            const bool packed = nt > 1 && pack_begin + kPackMin <= pack_end && pack_end - pack_begin <= kPackRows;
+            if (packed)
+                for (size_t k = pack_begin; k < pack_end; ++k)
+                    for (int c = 0; c < NR; ++c) pack[(k - pack_begin) * NR + c] = band[k * s + J + c];
             for (int t = 0; t < nt; ++t) {
                 const size_t I = T[t].I;
                 if (J + NR - 1 < I || J > I + static_cast<size_t>(T[t].m) - 1 + s) continue;
                 const double before = gm;
-                if (tile_step<O>(band, w, J, T[t], J <= I, ratio, gm)) continue;
+                if (tile_step<O>(band, w, J, T[t], J <= I, ratio, gm, packed ? pack : nullptr, pack_begin,
+                                 pack_end))
+                    continue;
                 // Finish rows R..I-1 from column J+NR on, entry by entry.
                 for (size_t i = R; i < I; ++i) {
                     const double h = T[(i - R) / MR].h[(i - R) % MR];
@@ -313,6 +340,7 @@ TELVORA_INLINE int decomp_tiles(double* band, size_t n, size_t w, double ratio, 
                 gmin = before;
                 return rows_straight(band, n, w, ratio, I, gmin);
             }
+        }
         gmin = gm;
         for (size_t i = R; i < end; ++i) msg_p(50, static_cast<int>(i + 1), 0);
         R = end;

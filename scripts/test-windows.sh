@@ -29,8 +29,5 @@ for target in "${targets[@]}"; do
   cmake -S . -B "build-$name" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$triple.cmake" \
         -DCMAKE_BUILD_TYPE=Release
   cmake --build "build-$name" -j "$jobs"
-  # One Wine server for the whole run (it ends 30 s after the last program), so that
-  # no test waits for a server to start.
-  WINEPREFIX="$PWD/build-$name/wineprefix" wineserver -p30
   ctest --test-dir "build-$name" --output-on-failure -j "$jobs"
 done

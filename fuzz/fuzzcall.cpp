@@ -1,0 +1,169 @@
+// Checked calls of the module (see fuzzcall.h).
+#include "fuzzcall.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "model/memory.h"
+#include "model/model.h"
+#include "report/report.h"
+
+namespace {
+
+// Failure notifications (400, id) of the running call, in order.
+std::vector<int> failures;
+
+void observe(const Notice& n)
+{
+    if (n.shape == 2 && n.a == 400) failures.push_back(n.b);
+}
+
+[[noreturn]] void broken(const char* what, const std::string& detail = std::string())
+{
+    std::fprintf(stderr, "telvora fuzz: %s %s\n", what, detail.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+bool storeempty()
+{
+    const Model& m = model;
+    return !m.xy && !m.km && !m.et && !m.ep && !m.bk && !m.kr && !m.u && !m.sc && !m.sl &&
+           !m.sw && !m.li && !m.pu;
+}
+
+// Values as the host would hold them in an array of the kind: integer and character
+// arrays cannot hold what lies outside their range.
+double storable(mxstub_kind kind, double v)
+{
+    if (kind == mxstub_int32) {
+        if (!(v == v)) return 0;
+        if (v < -2147483648.0) return -2147483648.0;
+        if (v > 2147483647.0) return 2147483647.0;
+        return std::trunc(v);
+    }
+    if (kind == mxstub_char) {
+        if (!(v >= 0)) return 0;
+        if (v > 65535) return 65535;
+        return std::trunc(v);
+    }
+    return v;
+}
+
+// A message is one line of printable text (Windows-1252 letters allowed).
+bool readable(const std::string& s)
+{
+    if (s.empty() || s.size() >= 240) return false;
+    for (unsigned char c : s)
+        if (c < 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+Outcome runonce(const callcodec::Call& call)
+{
+    std::vector<mxArray*> in;
+    for (const callcodec::Arg& a : call.args) {
+        std::vector<double> v(a.values);
+        for (double& x : v) x = storable(a.kind, x);
+        in.push_back(mxstub_create(a.kind, a.m, a.n, v.empty() ? nullptr : v.data()));
+    }
+    mxArray* out[4] = {nullptr, nullptr, nullptr, nullptr};
+
+    const long blocks = liveblocks_p();
+    const long arrays = mxstub_live();
+    setfailat_p(declaredbytes(call) > MODELBYTES ? 1 : 0);
+    failures.clear();
+    setobserver_p(observe);
+
+    Outcome o;
+    try {
+        mexFunction(call.nlhs, out, static_cast<int>(in.size()),
+                    const_cast<const mxArray**>(in.data()));
+    } catch (const mexstub_error& e) {
+        o.raised = true;
+        o.text = e.what();
+    } catch (...) {
+        broken("an exception other than the host's error left mexFunction");
+    }
+    setobserver_p(nullptr);
+    setfailat_p(0);
+
+    if (!storeempty()) broken("model arrays left in the store");
+    if (liveblocks_p() != blocks) broken("blocks left allocated");
+
+    if (o.raised) {
+        if (!readable(o.text)) broken("unreadable error message", o.text);
+        if (o.text == "Unerwarteter Fehler in telvora.") broken("unexpected exception inside");
+        if (mxstub_live() != arrays) broken("outputs created by a call that raised an error");
+        if (!failures.empty()) broken("an error raised after the analysis had run");
+    } else {
+        if (call.nlhs != 2) broken("outputs served to a call that did not ask for two");
+        if (!out[0] || !out[1]) broken("an output is missing");
+        if (mxGetM(out[0]) != 1 || mxGetN(out[0]) != 1) broken("status is not 1 x 1");
+        o.status = mxGetPr(out[0])[0];
+        o.m = mxGetM(out[1]);
+        o.n = mxGetN(out[1]);
+        if (o.m != static_cast<std::size_t>(model.nnd) || o.n != static_cast<std::size_t>(model.ndof))
+            broken("u is not nnd x ndof");
+        const double* u = mxGetPr(out[1]);
+        o.u.assign(u, u + o.m * o.n);
+
+        if (o.status == 0.0) {
+            for (double x : o.u)
+                if (!(x == 0.0 && !std::signbit(x))) broken("status 0 with a non-zero u");
+            const int last = failures.empty() ? 0 : failures.back();
+            if (last != 401 && last != 402 && last != 403 && last != 404)
+                broken("status 0 without the notification of a stopped analysis");
+            if (last == 402 && (failures.size() < 2 || failures[failures.size() - 2] != 410))
+                broken("(400, 402) without (400, 410) before it");
+        } else if (o.status == 1.0) {
+            for (int id : failures)
+                if (id != 405) broken("status 1 after a failure notification");
+        } else {
+            broken("status neither 0 nor 1");
+        }
+        mxDestroyArray(out[0]);
+        mxDestroyArray(out[1]);
+        if (mxstub_live() != arrays) broken("more outputs than the two results");
+    }
+    for (mxArray* a : in) mxDestroyArray(a);
+    return o;
+}
+
+bool samebits(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+}  // namespace
+
+double declaredbytes(const callcodec::Call& call)
+{
+    const std::vector<callcodec::Arg>& a = call.args;
+    if (a.size() < 11 || a[0].m != 1 || a[0].n != 1) return 0;
+    double d[6];
+    for (int i = 0; i < 6; ++i) {
+        if (a[i].kind != mxstub_double || a[i].values.empty()) return 0;
+        double v = a[i].values[0];
+        if (!(v > -1.0 && v < 2147483648.0)) return 0;
+        d[i] = std::trunc(v);
+    }
+    const double ndim = d[0], ndof = d[1], npe = d[2], nep = d[3], nel = d[4], nnd = d[5];
+    return 8 * (nnd * ndim + nel * nep + 5 * nnd * ndof + 3 * nnd) +
+           4 * (nel * npe + 5 * nel + 2 * nnd + nnd * ndof);
+}
+
+Outcome runchecked(const callcodec::Call& call)
+{
+    Outcome first = runonce(call);
+    Outcome again = runonce(call);
+    if (first.raised != again.raised || first.text != again.text ||
+        !(first.status == again.status || (first.raised && again.raised)) ||
+        first.m != again.m || first.n != again.n || !samebits(first.u, again.u))
+        broken("the same call gave another outcome the second time",
+               first.raised ? first.text : again.text);
+    return first;
+}
