@@ -36,17 +36,18 @@ int calchbw_p(const int* km, const int* et, const int* li, int nel, int npe, int
                 const int h = nodes[p];
                 const int o = nodes[q];
                 widen(d, dist(h, o));
-                const int hl = (h - 1) * ndof;
-                const int ol = (o - 1) * ndof;
-                for (int l = hl; l < hl + ndof; ++l) {
+                // First equations of the two nodes, formed in 64 bits.
+                const std::int64_t hl = static_cast<std::int64_t>(h - 1) * ndof;
+                const std::int64_t ol = static_cast<std::int64_t>(o - 1) * ndof;
+                for (std::int64_t l = hl; l < hl + ndof; ++l) {
                     if (li[l] <= l) continue;
                     const std::int64_t M = li[l] / ndof + 1;
                     widen(d, dist(M, h));
                     widen(d, dist(M, o));
-                    for (int m = ol; m < ol + ndof; ++m)
+                    for (std::int64_t m = ol; m < ol + ndof; ++m)
                         if (li[m] > m) widen(d, dist(li[l] / ndof, li[m] / ndof));
                 }
-                for (int k = ol; k < ol + ndof; ++k) {
+                for (std::int64_t k = ol; k < ol + ndof; ++k) {
                     if (li[k] <= k) continue;
                     const std::int64_t M = li[k] / ndof + 1;
                     widen(d, dist(M, h));

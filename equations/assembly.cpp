@@ -1,5 +1,6 @@
 // Assembly of the band system: nodal loads, element matrices and loads, springs.
 #include <cstddef>
+#include <cstdint>
 
 #include "analysis/analysis.h"
 #include "elements/elements.h"
@@ -72,7 +73,7 @@ void copybk_p(const double* bk, double* rhs, int count, const int* li)
 
 void addsc_p(double* band, int hbw, const double* sc, int nnd, int ndof, const int* li)
 {
-    const int n = nnd * ndof;
+    const int n = static_cast<int>(static_cast<std::int64_t>(nnd) * ndof);
     for (int i = 0; i < n; ++i) {
         int t = target_eq(li, i, n);
         band[static_cast<std::size_t>(t) * static_cast<std::size_t>(hbw)] += sc[i];
@@ -83,10 +84,16 @@ int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int nd
              int ndof, int npe, int nep, const double* xy, const int* km, const int* et,
              const double* ep, const int* li)
 {
-    // Buffers for the largest element the model's dimensions allow.
-    const std::size_t m = static_cast<std::size_t>(ndof) * static_cast<std::size_t>(npe);
-    double* Ke = static_cast<double*>(getmem_p(m * m, sizeof(double)));
-    double* fe = static_cast<double*>(getmem_p(m, sizeof(double)));
+    // Buffers for the largest element the model's dimensions allow.  The entry counts
+    // are formed in 64 bits; a count that size_t cannot hold (or a negative dimension)
+    // is requested as SIZE_MAX, which getmem_p refuses like any unrepresentable size.
+    const std::uint64_t m64 = static_cast<std::uint64_t>(ndof < 0 ? 0 : ndof) *
+                              static_cast<std::uint64_t>(npe < 0 ? 0 : npe);
+    const bool m_fits = ndof >= 0 && npe >= 0 && m64 <= SIZE_MAX;
+    const bool mm_fits = m_fits && (m64 == 0 || m64 <= SIZE_MAX / m64);
+    const std::size_t m = m_fits ? static_cast<std::size_t>(m64) : 0;
+    double* Ke = static_cast<double*>(getmem_p(mm_fits ? m * m : SIZE_MAX, sizeof(double)));
+    double* fe = static_cast<double*>(getmem_p(m_fits ? m : SIZE_MAX, sizeof(double)));
     if (!Ke || !fe) {
         msg_p(400, 410);
         freemem_p(Ke);
@@ -115,12 +122,12 @@ int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int nd
         const int* row = km + es * static_cast<std::size_t>(npe);
         for (int a = 0; a < npe_e; ++a) {
             const int A = row[a];
-            const int baseA = (A - 1) * ndof;
+            const int baseA = static_cast<int>(static_cast<std::int64_t>(A - 1) * ndof);
             const std::size_t pa = static_cast<std::size_t>(a) * static_cast<std::size_t>(ndof_e);
             int B = A;
             for (int b = a; b < npe_e; ++b) {
                 B = row[b];
-                const int baseB = (B - 1) * ndof;
+                const int baseB = static_cast<int>(static_cast<std::int64_t>(B - 1) * ndof);
                 const std::size_t pb = static_cast<std::size_t>(b) * static_cast<std::size_t>(ndof_e);
                 if (b == a || B == A) {
                     // The node's own block (also a node named twice): upper triangle.

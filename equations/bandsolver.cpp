@@ -130,73 +130,88 @@ struct Avx2Ops {
 };
 #endif
 
-constexpr int MR = 4;          // rows per tile
-constexpr int kMaxTiles = 8;   // tiles per block of rows
-// Rows of a packed column tile (at most, and at least to be worth packing).
-constexpr size_t kPackRows = 1024, kPackMin = 16;
+constexpr int MR = 4;         // rows per tile
+constexpr int kMaxTiles = 4;  // row tiles per block
 #ifndef TILE_W
 #define TILE_W 64
 #define TILE_Q 4
+#endif
+constexpr size_t kNarrow = 24;  // widest band done row by row in vectors
+
+#if defined(__GNUC__) && !defined(__clang__)
+#define TELVORA_UNROLL _Pragma("GCC unroll 8")
+#else
+#define TELVORA_UNROLL
 #endif
 
 // One tile of MR rows: the reciprocals of its roots and its part of U above the
 // diagonal inside the tile, both known after its first column tile.
 struct RowTile {
     size_t I;  // first row
-    int m;     // rows (MR, fewer at the end)
     double h[MR];
     double utri[MR][MR];  // U(I+t, I+u), t < u
 };
 
-// acc[t] -= b * a_t for `count` rows k ascending, all lanes: a (row k's entries in the
-// tile's MR columns) steps by astep, b (its entries in the NR columns) by bstep.
+// acc[t] -= b * a_t for rows k = k0..k1-1 ascending, all lanes: a_t is row k's entry in
+// column I+t, b its entries in the NR columns from J.
 template <class O>
-TELVORA_INLINE void full_rows(typename O::V (&acc)[MR][O::NV], const double* a, size_t astep,
-                              const double* b, size_t bstep, size_t count)
+TELVORA_INLINE void full_rows(typename O::V (&acc)[MR][O::NV], const double* band, size_t s, size_t I,
+                              size_t J, size_t k0, size_t k1)
 {
     using V = typename O::V;
-    for (size_t c = 0; c < count; ++c, a += astep, b += bstep) {
-        const double a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3];
+    const double* row = band + k0 * s;
+    for (size_t k = k0; k < k1; ++k, row += s) {
+        const double a0 = row[I], a1 = row[I + 1], a2 = row[I + 2], a3 = row[I + 3];
+        TELVORA_UNROLL
         for (int v = 0; v < O::NV; ++v) {
-            V bv;
-            O::load(bv, b + v * O::W);
-            acc[0][v] = acc[0][v] - bv * a0;
-            acc[1][v] = acc[1][v] - bv * a1;
-            acc[2][v] = acc[2][v] - bv * a2;
-            acc[3][v] = acc[3][v] - bv * a3;
+            V b;
+            O::load(b, row + J + static_cast<size_t>(v * O::W));
+            acc[0][v] = acc[0][v] - b * a0;
+            acc[1][v] = acc[1][v] - b * a1;
+            acc[2][v] = acc[2][v] - b * a2;
+            acc[3][v] = acc[3][v] - b * a3;
         }
     }
 }
 
-// Computes the column tile of NR columns from J of row tile T from K and the finished
-// rows above the tile, k ascending, then the tile's own rows top to bottom.  The column
-// tile that holds the tile's diagonal (first) also forms and tests the pivots, and
-// stores nothing if one fails (result false).
-template <class O>
-TELVORA_INLINE bool tile_step(double* band, size_t w, size_t J, RowTile& T, bool first, double ratio,
-                              double& gm, const double* pack, size_t pack_begin, size_t pack_end)
+// Computes the column tile of NR columns from J of row tile T: K, minus the products of
+// the finished rows above the tile (k ascending), minus those of the tile's own rows
+// above each row, times the row's reciprocal root.  The column tile that holds the
+// tile's diagonal (First; the diagonal of row t in lane D0+t) also forms and tests the
+// pivots and stores nothing if one fails (result false).
+template <class O, bool First, int D0>
+TELVORA_INLINE bool tile_step(double* band, size_t w, size_t J, RowTile& T, double ratio, double& gm)
 {
     using V = typename O::V;
     constexpr int W = O::W, NV = O::NV, NR = W * NV;
+    static_assert(D0 + MR <= NR, "the diagonal block lies in the column tile");
     const size_t s = w - 1, I = T.I;
-    const int m = T.m;
     const double ds = static_cast<double>(s);
 
+    // A product left out becomes +0, and x - (+0) is x for every x (-0 included).
+    const V zero = {};
     // Lane l of vector v is column J + v*W + l; entry (i, j) exists for i <= j <= i+s.
     V col[NV];
-    for (int v = 0; v < NV; ++v)
-        for (int l = 0; l < W; ++l) O::set(col[v], l, static_cast<double>(J + static_cast<size_t>(v * W + l)));
+    {
+        double c[NR];
+        for (int l = 0; l < NR; ++l) c[l] = static_cast<double>(J + static_cast<size_t>(l));
+        TELVORA_UNROLL
+        for (int v = 0; v < NV; ++v) O::load(col[v], c + v * W);
+    }
 
-    V acc[MR][NV];
+    V acc[MR][NV] = {};
+    TELVORA_UNROLL
     for (int t = 0; t < MR; ++t)
+        TELVORA_UNROLL
         for (int v = 0; v < NV; ++v) {
             const size_t i = I + static_cast<size_t>(t), j0 = J + static_cast<size_t>(v * W);
-            if (t < m && j0 >= i && j0 + W - 1 <= i + s) {
+            if (j0 >= i && j0 + W - 1 <= i + s) {
                 O::load(acc[t][v], band + i * s + j0);
             } else {
+                TELVORA_UNROLL
                 for (int l = 0; l < W; ++l) {
                     const size_t j = j0 + static_cast<size_t>(l);
-                    O::set(acc[t][v], l, t < m && j >= i && j <= i + s ? band[i * s + j] : 0.0);
+                    O::set(acc[t][v], l, j >= i && j <= i + s ? band[i * s + j] : 0.0);
                 }
             }
         }
@@ -209,50 +224,36 @@ TELVORA_INLINE bool tile_step(double* band, size_t w, size_t J, RowTile& T, bool
     for (size_t k = kmin; k < kfull; ++k) {
         const double* row = band + k * s;
         const double lim = static_cast<double>(k) + ds;
+        TELVORA_UNROLL
         for (int v = 0; v < NV; ++v) {
             V b;
             O::load(b, row + J + static_cast<size_t>(v * W));
             const auto in = col[v] <= lim;
-            for (int t = 0; t < m; ++t) {
-                const V upd = acc[t][v] - b * row[I + static_cast<size_t>(t)];
-                acc[t][v] = in ? upd : acc[t][v];
+            TELVORA_UNROLL
+            for (int t = 0; t < MR; ++t) {
+                const V p = b * row[I + static_cast<size_t>(t)];
+                acc[t][v] = acc[t][v] - (in ? p : zero);
             }
         }
     }
-    if (m == MR) {
-        // Rows kfull..R-1 may come packed (the column tile of each row, contiguous).
-        size_t k = kfull;
-        if (pack != nullptr && k < pack_end) {
-            full_rows<O>(acc, band + k * s + I, s, pack + (k - pack_begin) * NR, NR, pack_end - k);
-            k = pack_end;
-        }
-        if (k < I) full_rows<O>(acc, band + k * s + I, s, band + k * s + J, s, I - k);
-    } else {
-        for (size_t k = kfull; k < I; ++k) {
-            const double* row = band + k * s;
-            for (int v = 0; v < NV; ++v) {
-                V b;
-                O::load(b, row + J + static_cast<size_t>(v * W));
-                for (int t = 0; t < m; ++t) acc[t][v] = acc[t][v] - b * row[I + static_cast<size_t>(t)];
-            }
-        }
-    }
+    full_rows<O>(acc, band, s, I, J, kfull, I);
 
-    // The tile's own rows; in the first column tile the diagonal of row t is lane d0+t.
-    const int d0 = first ? static_cast<int>(I - J) : 0;
-    for (int t = 0; t < m; ++t) {
+    // The tile's own rows, top to bottom.
+    TELVORA_UNROLL
+    for (int t = 0; t < MR; ++t) {
         const size_t i = I + static_cast<size_t>(t);
+        TELVORA_UNROLL
         for (int q = 0; q < t; ++q) {
             const double lim = static_cast<double>(I + static_cast<size_t>(q)) + ds;
+            TELVORA_UNROLL
             for (int v = 0; v < NV; ++v) {
                 const auto in = col[v] <= lim;
-                const V upd = acc[t][v] - acc[q][v] * T.utri[q][t];
-                acc[t][v] = in ? upd : acc[t][v];
+                const V p = acc[q][v] * T.utri[q][t];
+                acc[t][v] = acc[t][v] - (in ? p : zero);
             }
         }
-        if (first) {
-            const int dl = d0 + t;
-            const double g = O::get(acc[t][dl / W], dl % W);
+        if (First) {
+            const double g = O::get(acc[t][(D0 + t) / W], (D0 + t) % W);
             if (!(g > 0.0)) return false;
             if (i == 1) {
                 gm = g;
@@ -262,20 +263,26 @@ TELVORA_INLINE bool tile_step(double* band, size_t w, size_t J, RowTile& T, bool
             }
             const double root = std::sqrt(g);
             T.h[t] = 1.0 / root;
+            TELVORA_UNROLL
             for (int v = 0; v < NV; ++v) acc[t][v] = acc[t][v] * T.h[t];
-            O::set(acc[t][dl / W], dl % W, root);
-            for (int u = t + 1; u < MR; ++u) T.utri[t][u] = O::get(acc[t][(d0 + u) / W], (d0 + u) % W);
+            O::set(acc[t][(D0 + t) / W], (D0 + t) % W, root);
+            TELVORA_UNROLL
+            for (int u = t + 1; u < MR; ++u) T.utri[t][u] = O::get(acc[t][(D0 + u) / W], (D0 + u) % W);
         } else {
+            TELVORA_UNROLL
             for (int v = 0; v < NV; ++v) acc[t][v] = acc[t][v] * T.h[t];
         }
     }
 
-    for (int t = 0; t < m; ++t)
+    TELVORA_UNROLL
+    for (int t = 0; t < MR; ++t)
+        TELVORA_UNROLL
         for (int v = 0; v < NV; ++v) {
             const size_t i = I + static_cast<size_t>(t), j0 = J + static_cast<size_t>(v * W);
             if (j0 >= i && j0 + W - 1 <= i + s) {
                 O::store(band + i * s + j0, acc[t][v]);
             } else {
+                TELVORA_UNROLL
                 for (int l = 0; l < W; ++l) {
                     const size_t j = j0 + static_cast<size_t>(l);
                     if (j >= i && j <= i + s) band[i * s + j] = O::get(acc[t][v], l);
@@ -285,10 +292,104 @@ TELVORA_INLINE bool tile_step(double* band, size_t w, size_t J, RowTile& T, bool
     return true;
 }
 
-// Rows 1..n-1 of the general case (row 0 is done), in blocks of up to `tiles` row
-// tiles that walk the columns together, so that each column tile of the rows above is
-// read once per block.  Requires w >= NR, so that every vector read of a row lies
-// inside the band array.
+// Rows 1..n-1 of the general case (row 0 is done) for narrow bands, one row at a time
+// with the whole row in NVR vectors: lane l of vector v is column r + v*W + l.  Row k
+// above adds its products to the lanes it reaches (columns up to k+s).  Requires
+// hbw <= NVR*W < 2*hbw, so that every vector read lies inside the band array.
+template <class O, int NVR>
+TELVORA_INLINE int rows_vector(double* band, size_t n, size_t w, double ratio, double& gmin)
+{
+    using V = typename O::V;
+    constexpr int W = O::W;
+    constexpr size_t L = static_cast<size_t>(NVR * W);
+    const size_t s = w - 1;
+    const V zero = {};
+    V off[NVR];
+    {
+        double c[L];
+        for (size_t l = 0; l < L; ++l) c[l] = static_cast<double>(l);
+        TELVORA_UNROLL
+        for (int v = 0; v < NVR; ++v) O::load(off[v], c + v * W);
+    }
+
+    for (size_t r = 1; r < n; ++r) {
+        double* row = band + r * w;  // K(r, r + lane)
+        V acc[NVR] = {};
+        TELVORA_UNROLL
+        for (int v = 0; v < NVR; ++v) {
+            const size_t l0 = static_cast<size_t>(v * W);
+            if (l0 + W <= w) {
+                O::load(acc[v], row + l0);
+            } else {
+                TELVORA_UNROLL
+                for (int l = 0; l < W; ++l) O::set(acc[v], l, l0 + static_cast<size_t>(l) < w ? row[l0 + static_cast<size_t>(l)] : 0.0);
+            }
+        }
+        for (size_t k = r > s ? r - s : 0; k < r; ++k) {
+            const double* rk = band + k * s + r;  // U(k, r + lane)
+            const double a = rk[0];
+            const double reach = static_cast<double>(s - (r - k));  // last lane row k reaches
+            TELVORA_UNROLL
+            for (int v = 0; v < NVR; ++v) {
+                V b;
+                O::load(b, rk + v * W);
+                const V p = b * a;
+                acc[v] = acc[v] - (off[v] <= reach ? p : zero);
+            }
+        }
+        const double g = O::get(acc[0], 0);
+        if (!(g > 0.0)) return 0;
+        if (r == 1) {
+            gmin = g;
+        } else {
+            if (!(g >= ratio * gmin)) return 0;  // also fails when unordered
+            if (g < gmin) gmin = g;
+        }
+        const double root = std::sqrt(g);
+        const double h = 1.0 / root;
+        TELVORA_UNROLL
+        for (int v = 0; v < NVR; ++v) acc[v] = acc[v] * h;
+        O::set(acc[0], 0, root);
+        TELVORA_UNROLL
+        for (int v = 0; v < NVR; ++v) {
+            const size_t l0 = static_cast<size_t>(v * W);
+            if (l0 + W <= w) {
+                O::store(row + l0, acc[v]);
+            } else {
+                TELVORA_UNROLL
+                for (int l = 0; l < W; ++l)
+                    if (l0 + static_cast<size_t>(l) < w) row[l0 + static_cast<size_t>(l)] = O::get(acc[v], l);
+            }
+        }
+        msg_p(50, static_cast<int>(r + 1), 0);
+    }
+    return 1;
+}
+
+// Narrow bands through rows_vector with the fewest vectors that hold a row; returns -1
+// when the band is too wide for it.
+template <class O>
+TELVORA_INLINE int rows_narrow(double* band, size_t n, size_t w, double ratio, double& gmin)
+{
+    constexpr size_t W = static_cast<size_t>(O::W);
+    if (w < W) return -1;
+    switch ((w + W - 1) / W) {
+    case 1: return rows_vector<O, 1>(band, n, w, ratio, gmin);
+    case 2: return rows_vector<O, 2>(band, n, w, ratio, gmin);
+    case 3: return rows_vector<O, 3>(band, n, w, ratio, gmin);
+    case 4: return rows_vector<O, 4>(band, n, w, ratio, gmin);
+    case 5: return rows_vector<O, 5>(band, n, w, ratio, gmin);
+    case 6: return rows_vector<O, 6>(band, n, w, ratio, gmin);
+    case 7: return rows_vector<O, 7>(band, n, w, ratio, gmin);
+    case 8: return rows_vector<O, 8>(band, n, w, ratio, gmin);
+    default: return -1;
+    }
+}
+
+// Rows 1..n-1 of the general case (row 0 is done).  Blocks of up to `tiles` row tiles
+// walk the columns together, so that each column tile of the rows above is read once
+// per block; the last rows that fill no tile go row by row.  Requires w >= NR, so that
+// every vector read of a row lies inside the band array.
 //
 // A tile's pivots are tested before anything of it is stored.  When one fails, the
 // rows of the block above that tile are finished up to the column tiles already done;
@@ -298,38 +399,33 @@ template <class O>
 TELVORA_INLINE int decomp_tiles(double* band, size_t n, size_t w, double ratio, double& gmin, int tiles)
 {
     constexpr int NR = O::W * O::NV;
-    static_assert(NR % MR == 0, "a tile's diagonal block must lie in one column tile");
+    static_assert(NR == MR || NR == 2 * MR, "a tile's diagonal block lies in one column tile");
     const size_t s = w - 1;
-    alignas(32) double pack[kPackRows * NR];
-    for (size_t R = 1; R < n;) {
+    size_t R = 1;
+    while (n - R >= static_cast<size_t>(MR)) {
         RowTile T[kMaxTiles];
         int nt = 0;
-        for (size_t I = R; I < n && nt < tiles; I += MR, ++nt) {
-            T[nt].I = I;
-            T[nt].m = n - I < static_cast<size_t>(MR) ? static_cast<int>(n - I) : MR;
-        }
-        const size_t end = T[nt - 1].I + static_cast<size_t>(T[nt - 1].m);  // past the last row
-        const size_t cend = end - 1 + s;                                    // last column
+        for (size_t I = R; nt < tiles && n - I >= static_cast<size_t>(MR); I += MR, ++nt) T[nt].I = I;
+        const size_t end = R + static_cast<size_t>(nt * MR);  // past the block's last row
+        const size_t cend = end - 1 + s;                      // its last column
         double gm = gmin;
-        for (size_t J = R; J <= cend; J += NR) {
-            // The column tile of the rows above the block, packed for all its row tiles.
-            size_t pack_begin = J + NR - 1 > s ? J + NR - 1 - s : 0;
-            const size_t pack_end = R;
-            const bool packed = nt > 1 && pack_begin + kPackMin <= pack_end && pack_end - pack_begin <= kPackRows;
-            if (packed)
-                for (size_t k = pack_begin; k < pack_end; ++k)
-                    for (int c = 0; c < NR; ++c) pack[(k - pack_begin) * NR + c] = band[k * s + J + c];
+        for (size_t J = R; J <= cend; J += NR)
             for (int t = 0; t < nt; ++t) {
                 const size_t I = T[t].I;
-                if (J + NR - 1 < I || J > I + static_cast<size_t>(T[t].m) - 1 + s) continue;
+                if (J + NR - 1 < I || J > I + MR - 1 + s) continue;
                 const double before = gm;
-                if (tile_step<O>(band, w, J, T[t], J <= I, ratio, gm, packed ? pack : nullptr, pack_begin,
-                                 pack_end))
-                    continue;
+                bool ok;
+                if (J > I)
+                    ok = tile_step<O, false, 0>(band, w, J, T[t], ratio, gm);
+                else if (J == I)
+                    ok = tile_step<O, true, 0>(band, w, J, T[t], ratio, gm);
+                else
+                    ok = tile_step<O, true, NR - MR>(band, w, J, T[t], ratio, gm);
+                if (ok) continue;
                 // Finish rows R..I-1 from column J+NR on, entry by entry.
                 for (size_t i = R; i < I; ++i) {
                     const double h = T[(i - R) / MR].h[(i - R) % MR];
-                    for (size_t j = i > J + NR ? i : J + NR; j <= i + s; ++j) {
+                    for (size_t j = J + NR; j <= i + s; ++j) {
                         const size_t k0 = j > s ? j - s : 0;
                         double sum = band[i * s + j];
                         for (size_t k = k0; k < i; ++k) sum -= band[k * s + i] * band[k * s + j];
@@ -340,12 +436,11 @@ TELVORA_INLINE int decomp_tiles(double* band, size_t n, size_t w, double ratio, 
                 gmin = before;
                 return rows_straight(band, n, w, ratio, I, gmin);
             }
-        }
         gmin = gm;
         for (size_t i = R; i < end; ++i) msg_p(50, static_cast<int>(i + 1), 0);
         R = end;
     }
-    return 1;
+    return rows_straight(band, n, w, ratio, R, gmin);
 }
 
 // Wide bands share each column tile of the rows above among more row tiles.
@@ -354,46 +449,56 @@ int tiles_per_block(size_t w)
     return w >= TILE_W ? TILE_Q : 1;
 }
 
-int tiles_plain(double* band, size_t n, size_t w, double ratio, double& gmin)
+// Rows 1..n-1 through one kernel: narrow bands row by row in vectors, wider ones in
+// tiles, the rest (narrower than a vector) in the straightforward loops.
+template <class O>
+TELVORA_INLINE int decomp_with(double* band, size_t n, size_t w, double ratio, double& gmin)
 {
-    return decomp_tiles<PlainOps>(band, n, w, ratio, gmin, tiles_per_block(w));
+    constexpr size_t NR = static_cast<size_t>(O::W * O::NV);
+    if (w <= kNarrow) {
+        const int result = rows_narrow<O>(band, n, w, ratio, gmin);
+        if (result >= 0) return result;
+    }
+    if (w >= NR) return decomp_tiles<O>(band, n, w, ratio, gmin, tiles_per_block(w));
+    return rows_straight(band, n, w, ratio, 1, gmin);
+}
+
+int decomp_plain(double* band, size_t n, size_t w, double ratio, double& gmin)
+{
+    return decomp_with<PlainOps>(band, n, w, ratio, gmin);
 }
 
 #if defined(TELVORA_SSE2_KERNEL)
-__attribute__((target("sse2"))) int tiles_sse2(double* band, size_t n, size_t w, double ratio,
-                                                double& gmin)
+__attribute__((target("sse2"))) int decomp_sse2(double* band, size_t n, size_t w, double ratio,
+                                                 double& gmin)
 {
-    return decomp_tiles<Sse2Ops>(band, n, w, ratio, gmin, tiles_per_block(w));
+    return decomp_with<Sse2Ops>(band, n, w, ratio, gmin);
 }
 #endif
 
 #if defined(TELVORA_AVX2_KERNEL)
-__attribute__((target("avx2"))) int tiles_avx2(double* band, size_t n, size_t w, double ratio,
-                                                double& gmin)
+__attribute__((target("avx2"))) int decomp_avx2(double* band, size_t n, size_t w, double ratio,
+                                                 double& gmin)
 {
-    return decomp_tiles<Avx2Ops>(band, n, w, ratio, gmin, tiles_per_block(w));
+    return decomp_with<Avx2Ops>(band, n, w, ratio, gmin);
 }
 #endif
 
-// Rows 1..n-1 through the chosen kernel; bands narrower than its tile go row by row.
+// Rows 1..n-1 through the chosen kernel.
 int decomp_rest(double* band, size_t n, size_t w, double ratio, double& gmin)
 {
     switch (chosen_kernel()) {
 #if defined(TELVORA_AVX2_KERNEL)
     case kAvx2:
-        if (w >= 8) return tiles_avx2(band, n, w, ratio, gmin);
-        break;
+        return decomp_avx2(band, n, w, ratio, gmin);
 #endif
 #if defined(TELVORA_SSE2_KERNEL)
     case kSse2:
-        if (w >= 4) return tiles_sse2(band, n, w, ratio, gmin);
-        break;
+        return decomp_sse2(band, n, w, ratio, gmin);
 #endif
     default:
-        if (w >= 4) return tiles_plain(band, n, w, ratio, gmin);
-        break;
+        return decomp_plain(band, n, w, ratio, gmin);
     }
-    return rows_straight(band, n, w, ratio, 1, gmin);
 }
 
 }  // namespace

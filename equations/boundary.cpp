@@ -2,6 +2,7 @@
 // decoupling of coupled slaves, all imposed with one common diagonal D.
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "equations/equations.h"
 
@@ -29,8 +30,8 @@ void fixdof_p(double* band, double* rhs, int hbw, int eq, double value, int n, d
     const std::size_t row = static_cast<std::size_t>(eq) * w;
     band[row] = D;
     for (int k = 1; k < hbw; ++k) {
-        // Row part: entry (eq, eq + k).
-        if (eq + k < n) rhs[eq + k] -= value * band[row + k];
+        // Row part: entry (eq, eq + k); eq + k may pass INT_MAX.
+        if (static_cast<std::int64_t>(eq) + k < n) rhs[eq + k] -= value * band[row + k];
         band[row + k] = 0.0;
         // Column part: entry (eq - k, eq), stored in the row above.
         if (eq - k >= 0) {
@@ -45,9 +46,9 @@ void fixdof_p(double* band, double* rhs, int hbw, int eq, double value, int n, d
 void imposebc_p(double* band, double* rhs, int hbw, const int* kr, int nnd, int ndof,
                 const int* li, const double* pu, double D)
 {
-    const int n = nnd * ndof;
+    const int n = static_cast<int>(static_cast<std::int64_t>(nnd) * ndof);
     for (int node = 0; node < nnd; ++node) {
-        const int base = node * ndof;
+        const int base = static_cast<int>(static_cast<std::int64_t>(node) * ndof);
         if (pu) {
             for (int j = 0; j < ndof; ++j) {
                 const double v = pu[base + j];
@@ -76,6 +77,6 @@ void imposebc_p(double* band, double* rhs, int hbw, const int* kr, int nnd, int 
 void applybc_p(double* band, double* rhs, int hbw, const int* kr, int nnd, int ndof,
                const int* li, const double* pu)
 {
-    const double D = meandiag_p(band, hbw, nnd * ndof);
+    const double D = meandiag_p(band, hbw, static_cast<int>(static_cast<std::int64_t>(nnd) * ndof));
     imposebc_p(band, rhs, hbw, kr, nnd, ndof, li, pu, D);
 }

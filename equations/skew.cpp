@@ -2,6 +2,7 @@
 // sliding and the suppressed direction, and the suppressed one is held at zero.
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "equations/equations.h"
 
@@ -17,7 +18,7 @@ void rotsk_p(double* band, double* rhs, int hbw, int nnd, int ndof, const int* s
 {
     // A node needs a second equation of its own; without one the flags are ignored.
     if (!sl || ndof < 2 || hbw < 2) return;
-    const int n = nnd * ndof;
+    const int n = static_cast<int>(static_cast<std::int64_t>(nnd) * ndof);
     const double D = meandiag_p(band, hbw, n);
     const std::size_t w = static_cast<std::size_t>(hbw);
 
@@ -26,7 +27,7 @@ void rotsk_p(double* band, double* rhs, int hbw, int nnd, int ndof, const int* s
         const double alpha = radians(sw[node]);
         const double c = std::cos(alpha);
         const double s = std::sin(alpha);
-        const int ex = node * ndof;
+        const int ex = static_cast<int>(static_cast<std::int64_t>(node) * ndof);
         const int ey = ex + 1;
         const std::size_t rx = static_cast<std::size_t>(ex) * w;
         const std::size_t ry = static_cast<std::size_t>(ey) * w;
@@ -42,7 +43,9 @@ void rotsk_p(double* band, double* rhs, int hbw, int nnd, int ndof, const int* s
             }
         }
         // Row of ex to the right of the pair, against the row of ey.
-        for (int q = ex + 2; q < ex + hbw && q < n; ++q) {
+        // q stays below n, so it never passes INT_MAX; ex + hbw may.
+        const std::int64_t qend = static_cast<std::int64_t>(ex) + hbw;
+        for (int q = ex + 2; q < qend && q < n; ++q) {
             const std::size_t px = rx + static_cast<std::size_t>(q - ex);
             const std::size_t py = ry + static_cast<std::size_t>(q - ey);
             band[px] = c * band[px] + s * band[py];
@@ -67,7 +70,7 @@ void rotback_p(double* u, int nnd, int ndof, const int* sl, const double* sw)
     for (int node = 0; node < nnd; ++node) {
         if (sl[node] != 1) continue;
         const double alpha = radians(sw[node]);
-        const int ex = node * ndof;
+        const std::size_t ex = static_cast<std::size_t>(node) * static_cast<std::size_t>(ndof);
         const double a = u[ex];
         u[ex] = a * std::cos(alpha);
         u[ex + 1] = a * std::sin(alpha);

@@ -143,16 +143,25 @@ bool samebits(const std::vector<double>& a, const std::vector<double>& b)
 double declaredbytes(const callcodec::Call& call)
 {
     const std::vector<callcodec::Arg>& a = call.args;
-    if (a.size() < 11 || a[0].m != 1 || a[0].n != 1) return 0;
-    double d[6];
-    for (int i = 0; i < 6; ++i) {
-        if (a[i].kind != mxstub_double || a[i].values.empty()) return 0;
-        double v = a[i].values[0];
-        if (!(v > -1.0 && v < 2147483648.0)) return 0;
-        d[i] = std::trunc(v);
+    double ndim, ndof, npe, nep, nel, nnd;
+    if (a.size() >= 11 && a[0].m == 1 && a[0].n == 1) {
+        double d[6];
+        for (int i = 0; i < 6; ++i) {
+            if (a[i].kind != mxstub_double || a[i].values.empty()) return 0;
+            double v = a[i].values[0];
+            if (!(v > -1.0 && v < 2147483648.0)) return 0;
+            d[i] = std::trunc(v);
+        }
+        ndim = d[0], ndof = d[1], npe = d[2], nep = d[3], nel = d[4], nnd = d[5];
+    } else if (a.size() >= 5) {
+        // Empty arguments can have any number of rows or columns.
+        nnd = double(a[0].m), ndim = double(a[0].n), nel = double(a[1].m);
+        npe = double(a[1].n), nep = double(a[2].n), ndof = double(a[4].n);
+    } else {
+        return 0;
     }
-    const double ndim = d[0], ndof = d[1], npe = d[2], nep = d[3], nel = d[4], nnd = d[5];
-    return 8 * (nnd * ndim + nel * nep + 5 * nnd * ndof + 3 * nnd) +
+    const double m = ndof * npe;  // element buffers: m x m and m doubles
+    return 8 * (nnd * ndim + nel * nep + 5 * nnd * ndof + 3 * nnd + m * m + m) +
            4 * (nel * npe + 5 * nel + 2 * nnd + nnd * ndof);
 }
 

@@ -23,9 +23,10 @@ struct Outcome {
 // Makes the call twice, checking each and comparing both; aborts on any fault.
 Outcome runchecked(const callcodec::Call& call);
 
-// Declared size in bytes of the model arrays of a scalar-form call (0 for the matrix
-// form, whose sizes are bounded by its arguments).  Calls that declare more than
-// MODELBYTES get no memory: their first request fails, as on a smaller machine.
+// Size in bytes of the model arrays and element buffers that a call declares (0 when
+// it declares none).  Calls that declare more than MODELBYTES get no memory: their
+// first request fails, as on a smaller machine, instead of filling gigabytes of an
+// empty model (and of the sanitizer's shadow of it).
 double declaredbytes(const callcodec::Call& call);
 const double MODELBYTES = 64.0 * 1024 * 1024;
 

@@ -299,6 +299,24 @@ TEST(AssemblyMemory, ElementBuffersNotObtained)
     }
 }
 
+// With a 32-bit size_t, ndof = 9 and npe = 7282 give m = 65538 and m*m = 2^32 + 262148:
+// the element matrix buffer cannot be addressed and must not be obtained (a wrapped
+// count would give a small block that the per-element clearing overruns).
+TEST(AssemblyMemory, ElementBufferBeyondTheAddressSpace)
+{
+    if (sizeof(std::size_t) > 4) GTEST_SKIP() << "the product fits a 64-bit size_t";
+    const int ndof = 9, npe = 7282, nnd = 2, n = ndof * nnd, hbw = n;
+    std::vector<double> band(n * hbw, 0.0), rhs(n, 0.0), xy(2 * nnd, 0.0), ep(1, 1.0);
+    const std::vector<int> km(npe, 1), et(5, 0), li(n, 0);
+    const long held = liveblocks_p();
+    NoticeRecorder rec;
+    EXPECT_EQ(assemk_p(band.data(), rhs.data(), n, hbw, 1, nnd, 2, ndof, npe, 1, xy.data(),
+                       km.data(), et.data(), ep.data(), li.data()),
+              0);
+    EXPECT_EQ(rec.all(), std::vector<Recorded>{failure(410)});
+    EXPECT_EQ(liveblocks_p(), held);
+}
+
 TEST(AssemblyDriver, LoadsSpringsAndPrescribedValuesOnACoupledTruss)
 {
     // Bars (1,2) and (3,4) on the x axis, stiffness 1 each; u_x of nodes 2 and 3

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "analysis/analysis.h"
@@ -62,5 +63,6 @@ TEST(BandProfile, PositionsAreNotTruncated)
 {
     if (sizeof(std::size_t) < 8) GTEST_SKIP() << "32-bit size_t";
     const Ints li(300002, 0);
-    EXPECT_EQ(bandpos_p(li.data(), 300001, 300000, 20000), std::size_t{6000000001});
+    EXPECT_EQ(static_cast<std::uint64_t>(bandpos_p(li.data(), 300001, 300000, 20000)),
+              std::uint64_t{6000000001});
 }

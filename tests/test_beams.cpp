@@ -280,3 +280,34 @@ TEST(FramesPlane, MemberWithoutBendingStiffnessIsABar)
         }
     }
 }
+
+TEST(FramesPlane, StoredFactorsAndTheFactoredAxialTermGiveTheirOwnRounding)
+{
+    // The load and mass factors are multipliers (0.05, 1/60, 1/420) and the axial
+    // stiffness of a frame member is e*g; the plain quotients (L*(...)/20, /60,
+    // /420, EA/L) differ from these values in the last bit.
+    const std::vector<double> FlexRun::*const Ke = &FlexRun::Ke;
+    const std::vector<double> FlexRun::*const fe = &FlexRun::fe;
+    const std::vector<double> FlexRun::*const Me = &FlexRun::Me;
+    const struct {
+        const char* name;
+        FlexRun run;
+        const std::vector<double> FlexRun::*array;
+        int index;
+        double value;
+    } cases[] = {
+        {"frame axial e*g", member(elem20_p, 0, 0, 1.3, 0, {3, 13, 7, 1}), Ke, 0,
+         9.9999999999999982},
+        {"frame load 0.05", member(elem20_p, 0, 0, 1.3, 0, {3, 13, 7, 1}), fe, 1,
+         3.3799999999999999},
+        {"beam load 0.05", beam(elem15_p, 0, 3, {2, 7, 1}), fe, 0, 7.8000000000000007},
+        {"beam load 1/60", beam(elem15_p, 0, 3, {2, 7, 1}), fe, 1, 3.4499999999999997},
+        {"beam mass 1/420", beam(elem10015_p, 0, 3, {2, 5}, true), Me, 0, 5.5714285714285721},
+        {"frame mass 1/420", member(elem10020_p, 0, 0, 1.3, 0, {3, 13, 5}, true), Me, 0,
+         2.166666666666667},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.run.result, 1) << c.name;
+        EXPECT_EQ((c.run.*c.array)[c.index], c.value) << c.name;
+    }
+}

@@ -277,3 +277,43 @@ TEST(DriverSpine, CoupledGroupMovesAsOne)
         }
     }
 }
+
+// Skew supports run only in plane models, and a slave takes its master's value before
+// the master's node is turned back.  Node 1 (no elements, y held) has its x coupled to
+// x of node 3, the master; bars 2 (0, 0) - 3 (1, 0), k = 100, and 4 (0, 1) - 3, k = 200,
+// nodes 2 and 4 held, load (10, 0) at node 3, which slides at 30 degrees.
+TEST(DriverSpine, SkewSupportWithACoupledSlave)
+{
+    const double a = 100 / std::sqrt(2.0);
+    for (int ndim : {2, 3}) {
+        SCOPED_TRACE(ndim);
+        StoredModel sm(ndim, 2, 2, 1, 2, 4);
+        ASSERT_TRUE(sm.ok);
+        const Doubles plane = {5, 5, 0, 0, 1, 0, 0, 1};
+        for (int k = 0; k < 4; ++k)
+            for (int c = 0; c < 2; ++c) model.xy[k * ndim + c] = plane[k * 2 + c];
+        put(model.km, Ints{2, 3, 4, 3});
+        put(model.et, Ints{10, 2, 0, 0, 0, 10, 2, 0, 0, 0});  // plane bars in any ndim
+        put(model.ep, Doubles{100, 200});
+        put(model.kr, Ints{2, 12, 0, 12});
+        put(model.li, Ints{1, 0, 1, 0, 0, 0, 0, 0});
+        model.bk[4] = 10;
+        model.sl[2] = 1;
+        model.sw[2] = 30;
+        ASSERT_EQ(sm.solve(), 1);
+        const Doubles u = get(model.u, 8);
+        if (ndim == 2) {
+            const double al = 3.141592654 * 30 * (1.0 / 180), c = std::cos(al), s = std::sin(al);
+            // Displacement along the sliding direction, turned back at node 3 only.
+            const double t = 10 * c / ((100 + a) * c * c - 2 * a * c * s + a * s * s);
+            EXPECT_NEAR(u[0], t, 1e-12);
+            EXPECT_EQ(u[4], u[0] * c);
+            EXPECT_EQ(u[5], u[0] * s);
+        } else {
+            EXPECT_NEAR(u[4], 0.1, 1e-12);
+            EXPECT_NEAR(u[5], 0.1, 1e-12);
+            EXPECT_EQ(u[0], u[4]);
+        }
+        for (int i : {1, 2, 3, 6, 7}) EXPECT_EQ(u[i], 0.0) << i;
+    }
+}

@@ -145,6 +145,20 @@ TEST(SolidsQuadraticTriangle, ConstantFieldIsFreeAndLoadsSumToMinusTheArea)
     }
 }
 
+TEST(SolidsQuadraticTriangle, MidsideLoadIsTheDoubledAreaTimesMinusOneSixth)
+{
+    // |delta| = 5 in either orientation; |delta| * (-1/6) = -0.83333333333333326,
+    // while -5/6 would round to -0.83333333333333337.
+    const std::vector<double> xy = {0, 0, 5, 0, 0, 1, 0, 0, 0, 0, 0, 0};
+    for (const std::vector<int>& km : {std::vector<int>{1, 2, 3, 4, 5, 6},
+                                       std::vector<int>{1, 3, 2, 6, 5, 4}}) {
+        SCOPED_TRACE(km[1]);
+        TriRun r = runtri(elem2036_p, xy, km, {}, 1);
+        ASSERT_EQ(r.result, 1);
+        for (int p = 3; p < 6; ++p) EXPECT_EQ(r.fe[p], -0.83333333333333326) << p;
+    }
+}
+
 TEST(SolidsTriangles, DegenerateTrianglesAreNotUsed)
 {
     // Collinear and coincident corners, nu = +-1 and a NaN coordinate: nothing is

@@ -8,8 +8,9 @@
 # nowhere; the lock makes the others wait until that is done.
 (
   flock 9
-  if wineserver -p30 2>/dev/null; then
-    wine cmd /c exit </dev/null >/dev/null 2>&1
+  # Neither the server nor the services may keep the lock or an output open.
+  wineserver -p30 </dev/null >/dev/null 2>&1 9>&-; rc=$?; echo "$(date +%T.%N) $$ rc=$rc $*" >> /tmp/wrap.log; if [ $rc = 0 ]; then
+    wine cmd /c exit </dev/null >/dev/null 2>>/tmp/wrap.err 9>&-; echo "$(date +%T.%N) warm rc=$?" >> /tmp/wrap.log
   fi
 ) 9>"$WINEPREFIX/telvora-lock"
 exec wine "$@"

@@ -1,0 +1,186 @@
+% BENCH_WHOLE  Whole analyses through telvora.mex against Octave's sparse + K\f.
+%
+%   bench_whole(builddir, level, outfile)
+%     builddir  folder holding telvora.mex (default: ../../build-wholebench
+%               relative to this file)
+%     level     "quick" (small models only, a smoke run of about 15 s),
+%               "full" (default: 1e4 to 1e6 equations) or "huge" (full plus the
+%               square meshes of 1e6 equations; the quad band needs 11.4 GB,
+%               the frame band 13.9 GB)
+%     outfile   optional file to which the result tables are appended
+%
+%   Run it single-threaded, e.g.
+%     OMP_NUM_THREADS=1 OPENBLAS_NUM_THREADS=1 octave-cli --no-gui --norc \
+%       --eval 'addpath("bench/octave"); bench_whole("build-wholebench")' | grep '^[|#]'
+%   (the module prints its progress lines on standard output; the result lines
+%   start with '|' or '#').
+%
+%   Per model: equations n, half bandwidth hbw, best wall-clock time of the call
+%   [status, u] = telvora(xy, km, ep, kr, bk), best time of the sparse analysis
+%   (element matrices + sparse(I,J,V) + removal of the fixed degrees of freedom +
+%   K\f) with its three parts, and their ratio.  Both fields are compared before
+%   any timing.  The sweep of square meshes finds the half bandwidth at which
+%   the band stops winning.
+function bench_whole(builddir, level, outfile)
+  here = fileparts(mfilename("fullpath"));
+  if nargin < 1 || isempty(builddir)
+    builddir = fullfile(here, "..", "..", "build-wholebench");
+  end
+  if nargin < 2 || isempty(level)
+    level = "full";
+  end
+  if nargin < 3
+    outfile = "";
+  end
+  addpath(builddir);
+  if exist("telvora") != 3
+    error("bench_whole: no telvora.mex in %s", builddir);
+  end
+  fid = 1;
+  if !isempty(outfile)
+    fid = fopen(outfile, "a");
+  end
+  out = @(varargin) emit(fid, varargin{:});
+
+  out("# whole analysis: telvora.mex against sparse + K\\f (%s)\n", datestr(now(), 31));
+  out("# CPU: %s; Octave %s; OMP_NUM_THREADS=%s OPENBLAS_NUM_THREADS=%s\n", cpuname(), ...
+      OCTAVE_VERSION, getenv("OMP_NUM_THREADS"), getenv("OPENBLAS_NUM_THREADS"));
+
+  quick = strcmp(level, "quick");
+  huge = strcmp(level, "huge");
+  if quick
+    sizes = [1e4, 3e4];
+  else
+    sizes = [1e4, 1e5, 1e6];
+  end
+
+  % Series: {label, kind, shape ("sq" | "rect" | "strip"), short side, sizes}.
+  % The square bands grow as n^1.5: the squares stop at 5e5 (quads) and 2.5e5
+  % (frames) equations unless the level is "huge".
+  series = {};
+  if quick
+    series(end+1, :) = {"quad square", "quad", "sq", 0, sizes};
+    series(end+1, :) = {"quad 10:1", "quad", "rect", 0, sizes};
+    for w = [4, 30]
+      series(end+1, :) = {sprintf("quad strip %d", w), "quad", "strip", w, sizes};
+      series(end+1, :) = {sprintf("frame strip %d", w), "frame", "strip", w, sizes};
+    end
+  else
+    series(end+1, :) = {"quad square", "quad", "sq", 0, [1e4, 1e5, 2.5e5, 5e5, 1e6 * huge]};
+    series(end+1, :) = {"quad 10:1", "quad", "rect", 0, sizes};
+    for w = [4, 10, 30, 72]
+      series(end+1, :) = {sprintf("quad strip %d", w), "quad", "strip", w, sizes};
+    end
+    for w = [4, 10, 20, 48]
+      series(end+1, :) = {sprintf("frame strip %d", w), "frame", "strip", w, sizes};
+    end
+    series(end+1, :) = {"frame square", "frame", "sq", 0, [1e4, 1e5, 2.5e5, 1e6 * huge]};
+  end
+
+  out("| model | nx x ny | n | hbw | telvora s | sparse s | elem s | assem s | solve s | ratio | rel.diff |\n");
+  out("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  worst = [];   % models with hbw <= 150 where the band did not win
+  for s = 1:rows(series)
+    [label, kind, shape, w, ns] = series{s, :};
+    for n = ns(ns > 0)
+      [nx, ny] = meshsize(kind, shape, w, n);
+      if isempty(nx)
+        continue;
+      end
+      r = runone(kind, nx, ny, out, label);
+      if r.hbw <= 150 && r.ratio >= 1
+        worst(end+1) = r.ratio;
+      end
+    end
+  end
+
+  % Break-even sweep: square meshes of growing width.
+  for kind = {"quad", "frame"}
+    kind = kind{1};
+    if quick
+      widths = [10, 20, 40, 60];
+    elseif strcmp(kind, "quad")
+      widths = [10, 20, 30, 40, 50, 60, 70, 80, 100, 120, 140, 170, 200, 240];
+    else
+      widths = [10, 20, 30, 40, 50, 60, 70, 80, 100, 120, 140, 170];
+    end
+    out("\n| %s square sweep | nx x ny | n | hbw | telvora s | sparse s | elem s | assem s | solve s | ratio | rel.diff |\n", kind);
+    out("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    h = [];  q = [];
+    for w = widths
+      r = runone(kind, w, w, out, sprintf("%s square", kind));
+      h(end+1) = r.hbw;  q(end+1) = r.ratio;
+    end
+    k = find(q >= 1, 1);
+    if isempty(k)
+      out("# %s squares: the band wins up to hbw = %d (widest in the sweep)\n", kind, h(end));
+    elseif k == 1
+      out("# %s squares: the band loses already at hbw = %d\n", kind, h(1));
+    else
+      % Interpolate log(ratio) linearly in hbw between the last win and the first loss.
+      a = log(q(k - 1));  b = log(q(k));
+      he = h(k - 1) + (h(k) - h(k - 1)) * (0 - a) / (b - a);
+      out("# %s squares: the band stops winning at hbw ~ %.0f (wins at %d, ratio %.2f; loses at %d, ratio %.2f)\n", ...
+          kind, he, h(k - 1), q(k - 1), h(k), q(k));
+    end
+  end
+
+  if isempty(worst)
+    out("# target hbw <= 150: the module is faster on every such model\n");
+  else
+    out("# target hbw <= 150: NOT met on %d models (worst ratio %.2f)\n", numel(worst), max(worst));
+  end
+  if fid != 1
+    fclose(fid);
+  end
+end
+
+function emit(fid, varargin)
+  fprintf(fid, varargin{:});
+  fflush(fid);
+  if fid != 1
+    fprintf(1, varargin{:});
+  end
+  fflush(stdout);
+end
+
+function r = runone(kind, nx, ny, out, label)
+  if strcmp(kind, "quad")
+    m = quadmesh(nx, ny);
+  else
+    m = framegrid(nx, ny);
+  end
+  r = timepair(m, 0);
+  out("| %s | %d x %d | %d | %d | %.3f | %.3f | %.3f | %.3f | %.3f | %.2f | %.1e |\n", ...
+      label, nx, ny, r.n, r.hbw, r.tmod, r.tsp, r.tparts(1), r.tparts(2), r.tparts(3), ...
+      r.ratio, r.reldiff);
+end
+
+% Mesh of about n equations: square, 10:1 (nx = 10 ny) or a strip with ny = w.
+function [nx, ny] = meshsize(kind, shape, w, n)
+  if strcmp(kind, "quad")
+    nd = 2;
+  else
+    nd = 3;
+  end
+  nodes = n / nd;
+  switch shape
+    case "sq"
+      ny = round(sqrt(nodes)) - 1;  nx = ny;
+    case "rect"
+      ny = round((-11 + sqrt(121 - 40 * (1 - nodes))) / 20);  nx = 10 * ny;
+    otherwise
+      ny = w;  nx = round(nodes / (w + 1)) - 1;
+  end
+  if nx < ny
+    nx = [];  ny = [];
+  end
+end
+
+function s = cpuname()
+  s = "unknown";
+  [st, txt] = system("lscpu | sed -n 's/^Model name: *//p'");
+  if st == 0 && !isempty(strtrim(txt))
+    s = strtrim(txt);
+  end
+end
