@@ -132,10 +132,6 @@ struct Avx2Ops {
 
 constexpr int MR = 4;         // rows per tile
 constexpr int kMaxTiles = 4;  // row tiles per block
-#ifndef TILE_W
-#define TILE_W 64
-#define TILE_Q 4
-#endif
 constexpr size_t kNarrow = 24;  // widest band done row by row in vectors
 
 #if defined(__GNUC__) && !defined(__clang__)
@@ -403,7 +399,7 @@ TELVORA_INLINE int decomp_tiles(double* band, size_t n, size_t w, double ratio, 
     const size_t s = w - 1;
     size_t R = 1;
     while (n - R >= static_cast<size_t>(MR)) {
-        RowTile T[kMaxTiles];
+        RowTile T[kMaxTiles] = {};
         int nt = 0;
         for (size_t I = R; nt < tiles && n - I >= static_cast<size_t>(MR); I += MR, ++nt) T[nt].I = I;
         const size_t end = R + static_cast<size_t>(nt * MR);  // past the block's last row
@@ -446,7 +442,7 @@ TELVORA_INLINE int decomp_tiles(double* band, size_t n, size_t w, double ratio, 
 // Wide bands share each column tile of the rows above among more row tiles.
 int tiles_per_block(size_t w)
 {
-    return w >= TILE_W ? TILE_Q : 1;
+    return w >= 128 ? kMaxTiles : 1;
 }
 
 // Rows 1..n-1 through one kernel: narrow bands row by row in vectors, wider ones in

@@ -144,6 +144,9 @@ TEST(BandSolverIdentity, FailingPivots)
         {40, 16, 4, true},  {40, 16, 5, false}, {40, 16, 7, true},  {40, 16, 39, false},
         {60, 9, 21, true},  {60, 33, 30, false}, {60, 33, 59, true}, {10, 64, 6, false},
         {200, 64, 131, true}, {50, 3, 17, false}, {30, 1, 12, false},
+        // Wide bands factorise blocks of several row tiles side by side: failures in a
+        // block's first, middle and last tile.
+        {150, 128, 17, true}, {200, 130, 10, true}, {200, 130, 38, false}, {120, 200, 16, false},
     };
     const double ratio = 1e-2;
     for (const Case& c : cases) {

@@ -52,7 +52,7 @@ const Arg BADKR[] = {{4, 2, XY}, {5, 2, KM}, {5, 1, EP}, {3, 2, KR},
                      {4, 2, BK}, {4, 2, SC}, {4, 2, LI}, {4, 2, PU}};
 
 // A plane frame of two bays (4 wide) and six storeys (3 high) with fixed feet, members of
-// type 20 chosen from the dimensions: the windward columns carry a wind load growing from
+// type 20 chosen from the dimensions: the columns at x = 0 carry a wind load growing from
 // 1.5 to 2.5, the beams a gravity load from -12 to -8, the floors horizontal loads.  Its 63
 // equations in a band of 12 go through many tiles of the band solver.
 const int BAYS = 2, STOREYS = 6;

@@ -9,8 +9,8 @@
 (
   flock 9
   # Neither the server nor the services may keep the lock or an output open.
-  wineserver -p30 </dev/null >/dev/null 2>&1 9>&-; rc=$?; echo "$(date +%T.%N) $$ rc=$rc $*" >> /tmp/wrap.log; if [ $rc = 0 ]; then
-    wine cmd /c exit </dev/null >/dev/null 2>>/tmp/wrap.err 9>&-; echo "$(date +%T.%N) warm rc=$?" >> /tmp/wrap.log
+  if wineserver -p30 </dev/null >/dev/null 2>&1 9>&-; then
+    wine cmd /c exit </dev/null >/dev/null 2>&1 9>&-
   fi
 ) 9>"$WINEPREFIX/telvora-lock"
 exec wine "$@"

@@ -1,0 +1,32 @@
+# Long runs of the real module in Octave (tests/soak/): ten thousand mixed calls in one
+# process with the resident memory watched, and a short sequence under valgrind.
+# The module is the same in every build, so a sanitizer build does not run them again.
+if(NOT TARGET telvora_mex OR TELVORA_SANITIZE)
+  return()
+endif()
+find_program(TELVORA_SOAK_OCTAVE octave-cli)
+find_program(TELVORA_SOAK_SH sh)
+if(NOT TELVORA_SOAK_OCTAVE OR NOT TELVORA_SOAK_SH)
+  return()
+endif()
+get_filename_component(TELVORA_SOAK_MEXDIR ${TELVORA_MEX} DIRECTORY)
+set(TELVORA_SOAK_DIR ${CMAKE_CURRENT_SOURCE_DIR}/soak)
+
+# The address space is limited so that a model of 700 million nodes cannot be
+# allocated; the progress lines go to a file.
+add_test(NAME Soak.TenThousandCalls
+  COMMAND ${TELVORA_SOAK_SH} -c
+          "ulimit -v 6000000 && exec \"$0\" --no-gui --norc --eval \"addpath('$1'); telvora_soak('$2', 10000, 'soak')\" > \"$3\""
+          ${TELVORA_SOAK_OCTAVE} ${TELVORA_SOAK_DIR} ${TELVORA_SOAK_MEXDIR}
+          ${CMAKE_CURRENT_BINARY_DIR}/soak-progress.txt)
+set_tests_properties(Soak.TenThousandCalls PROPERTIES TIMEOUT 600)
+
+find_program(TELVORA_VALGRIND valgrind)
+if(TELVORA_VALGRIND)
+  add_test(NAME Soak.ValgrindNoModuleLeaks
+    COMMAND ${CMAKE_COMMAND} -DVALGRIND=${TELVORA_VALGRIND} -DOCTAVE=${TELVORA_SOAK_OCTAVE}
+            -DMEXDIR=${TELVORA_SOAK_MEXDIR} -DSOAKDIR=${TELVORA_SOAK_DIR} -DNCALLS=120
+            -DLOG=${CMAKE_CURRENT_BINARY_DIR}/soak-valgrind.txt
+            -P ${TELVORA_SOAK_DIR}/valgrind_run.cmake)
+  set_tests_properties(Soak.ValgrindNoModuleLeaks PROPERTIES TIMEOUT 900)
+endif()
