@@ -12,4 +12,9 @@ if(TELVORA_BENCH)
   add_executable(bench_bandsolver ${PROJECT_SOURCE_DIR}/bench/bench_bandsolver.cpp)
   target_include_directories(bench_bandsolver PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(bench_bandsolver PRIVATE telvora_core ${TELVORA_OPENBLAS_LIBRARY})
+
+  # Peak memory of the analysis (bench/memory, its own CMakeLists).
+  if(EXISTS ${PROJECT_SOURCE_DIR}/bench/memory/CMakeLists.txt)
+    add_subdirectory(${PROJECT_SOURCE_DIR}/bench/memory ${CMAKE_BINARY_DIR}/bench/memory)
+  endif()
 endif()

@@ -7,10 +7,15 @@
 //
 // Every entry receives its products in ascending k, each as a separate multiply and
 // subtract (no fused multiply-add), whatever the kernel: the factor, the failing row
-// and the result are the same bits on every path.  The factorisation is left-looking
-// in tiles of MR rows: a tile's rows are computed from K and the finished rows above,
-// and nothing is stored until all pivots of the tile have passed, so after a failure
-// the rows above the failing row hold U and the rest of the band still holds K.
+// and the result are the same bits on every path (plain C++, SSE2, AVX2; chosen at run
+// time).  The factorisation is left-looking: narrow bands go row by row with the row
+// in vector registers, wider ones in tiles of MR rows by NR columns, each computed from
+// K and the finished rows above.  Nothing of a row is stored before its pivot has
+// passed, so after a failure the rows above the failing row hold U and the rest of the
+// band still holds K, as with the straightforward loops.
+//
+// The substitution keeps the order of the definition, in which every unknown waits for
+// the one before it; it is tuned to run at that chain's pace.
 #include <cmath>
 #include <cstddef>
 
@@ -155,17 +160,18 @@ TELVORA_INLINE void full_rows(typename O::V (&acc)[MR][O::NV], const double* ban
                               size_t J, size_t k0, size_t k1)
 {
     using V = typename O::V;
-    const double* row = band + k0 * s;
-    for (size_t k = k0; k < k1; ++k, row += s) {
-        const double a0 = row[I], a1 = row[I + 1], a2 = row[I + 2], a3 = row[I + 3];
+    const double* a = band + k0 * s + I;
+    const double* b = band + k0 * s + J;
+    for (size_t c = k1 - k0; c > 0; --c, a += s, b += s) {
+        const double a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3];
         TELVORA_UNROLL
         for (int v = 0; v < O::NV; ++v) {
-            V b;
-            O::load(b, row + J + static_cast<size_t>(v * O::W));
-            acc[0][v] = acc[0][v] - b * a0;
-            acc[1][v] = acc[1][v] - b * a1;
-            acc[2][v] = acc[2][v] - b * a2;
-            acc[3][v] = acc[3][v] - b * a3;
+            V bv;
+            O::load(bv, b + v * O::W);
+            acc[0][v] = acc[0][v] - bv * a0;
+            acc[1][v] = acc[1][v] - bv * a1;
+            acc[2][v] = acc[2][v] - bv * a2;
+            acc[3][v] = acc[3][v] - bv * a3;
         }
     }
 }
@@ -556,27 +562,41 @@ namespace {
 #endif
 
 // The forward pass walks down columns; for bands up to this width the walk is fetched
-// kAhead rows in advance (wider bands do better with the processor's own prefetching).
+// kAhead rows in advance (wider bands do better with the processor's own prefetching,
+// measured on an AMD EPYC).
 constexpr size_t kFetchWidth = 256, kAhead = 8;
 
 // Forward pass for right-hand side p: y_r = (f_r - sum_m U(r-m, r) y_{r-m}) / U(r,r),
 // m ascending.  Each sum starts with the product of the row just solved, so the rows
-// form one chain of dependent subtractions; the last solution stays in a register and
-// the products off the chain are loaded well ahead of it.
-void forward_pass(const double* band, const double* rhs, double* y, size_t n, size_t w, size_t q,
+// form one chain of dependent subtractions.  Up to kFetchWidth the last solution stays
+// in a register and the column walk is fetched ahead of the chain; wider bands run best
+// as the plain loop.
+template <bool Single>
+void forward_pass(const double* band, const double* rhs, double* y, size_t n, size_t w, size_t nq,
                   size_t p)
 {
+    const size_t q = Single ? 1 : nq;  // one right-hand side: the index arithmetic folds
     const size_t s1 = w - 1;
     const bool fetch = w <= kFetchWidth;
     double last = rhs[p] / band[0];
     y[p] = last;
     msg_p(60, 1, 0);
+    if (!fetch) {
+        for (size_t r = 1; r < n; ++r) {
+            const size_t mmax = r < s1 ? r : s1;
+            double sum = rhs[r * q + p];
+            for (size_t m = 1; m <= mmax; ++m) sum -= band[(r - m) * w + m] * y[(r - m) * q + p];
+            y[r * q + p] = sum / band[r * w];
+            msg_p(60, static_cast<int>(r + 1), 0);
+        }
+        return;
+    }
     for (size_t r = 1; r < n; ++r) {
         const size_t mmax = r < s1 ? r : s1;
         double sum = rhs[r * q + p] - band[(r - 1) * w + 1] * last;
         // U(r-m, r) lies at r*w - m*s1; y_{r-m} at (r-m)*q + p.
         size_t m = 2, bi = r * w - 2 * s1, yi = (r - 2) * q + p;
-        if (fetch && r + kAhead < n) {
+        if (r + kAhead < n) {
             for (; m + 3 <= mmax; m += 4, bi -= 4 * s1, yi -= 4 * q) {
                 TELVORA_PREFETCH(band + bi + kAhead * w);
                 TELVORA_PREFETCH(band + bi - s1 + kAhead * w);
@@ -603,15 +623,31 @@ void forward_pass(const double* band, const double* rhs, double* y, size_t n, si
 }
 
 // Back pass for right-hand side p: u_r = (y_r - sum_j U(r, j) u_j) / U(r,r), j
-// ascending from r+1; the row walk is contiguous.
-void back_pass(const double* band, double* u, size_t n, size_t w, size_t q, size_t p)
+// ascending from r+1.  The row walk is contiguous; up to kFetchWidth the rows are
+// fetched two rows ahead and the last solution stays in a register, wider bands run
+// best as the plain loop.
+template <bool Single>
+void back_pass(const double* band, double* u, size_t n, size_t w, size_t nq, size_t p)
 {
+    const size_t q = Single ? 1 : nq;
     const size_t s1 = w - 1, lastrow = n - 1;
     double next = u[lastrow * q + p] / band[lastrow * w];
     u[lastrow * q + p] = next;
     msg_p(70, static_cast<int>(n), 0);
+    if (w > kFetchWidth) {
+        for (size_t r = lastrow; r-- > 0;) {
+            const size_t jmax = r + s1 < lastrow ? r + s1 : lastrow;
+            double sum = u[r * q + p];
+            for (size_t j = r + 1; j <= jmax; ++j) sum -= band[r * w + (j - r)] * u[j * q + p];
+            u[r * q + p] = sum / band[r * w];
+            msg_p(70, static_cast<int>(r + 1), 0);
+        }
+        return;
+    }
     for (size_t r = lastrow; r-- > 0;) {
         const size_t jmax = r + s1 < lastrow ? r + s1 : lastrow;
+        if (r >= 2)
+            for (size_t j = 0; j < w; j += 8) TELVORA_PREFETCH(band + (r - 2) * w + j);
         const double* row = band + r * w - r;  // U(r, j) at row[j]
         double sum = u[r * q + p] - row[r + 1] * next;
         for (size_t j = r + 2; j <= jmax; ++j) sum -= row[j] * u[j * q + p];
@@ -646,9 +682,14 @@ void subst_p(const double* band, const double* rhs, double* u, int n, int hbw, i
         return;
     }
 
-    for (size_t p = 0; p < q; ++p) {
-        forward_pass(band, rhs, u, rows, w, q, p);
-        back_pass(band, u, rows, w, q, p);
+    if (q == 1) {
+        forward_pass<true>(band, rhs, u, rows, w, 1, 0);
+        back_pass<true>(band, u, rows, w, 1, 0);
+    } else {
+        for (size_t p = 0; p < q; ++p) {
+            forward_pass<false>(band, rhs, u, rows, w, q, p);
+            back_pass<false>(band, u, rows, w, q, p);
+        }
     }
     msg_p(1000, 0, 0);
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "equations/equations.h"
 #include "model/memory.h"
 #include "model/model.h"
 #include "report/report.h"
@@ -93,6 +94,16 @@ Outcome runonce(const callcodec::Call& call)
     if (!storeempty()) broken("model arrays left in the store");
     if (liveblocks_p() != blocks) broken("blocks left allocated");
 
+    // The first checks of a call come before any argument is read.
+    const bool scalarform = !call.args.empty() && call.args[0].m == 1 && call.args[0].n == 1;
+    if (call.nlhs != 2) {
+        if (o.text != "Zwei Ausgabewerte werden von telvora erzeugt.")
+            broken("the output count was not checked first", o.text);
+    } else if (call.args.size() < (scalarform ? 11u : 5u)) {
+        if (o.text != "Nicht genuegend Eingabewerte fuer telvora.")
+            broken("the argument count was not checked second", o.text);
+    }
+
     if (o.raised) {
         if (!readable(o.text)) broken("unreadable error message", o.text);
         if (o.text == "Unerwarteter Fehler in telvora.") broken("unexpected exception inside");
@@ -165,14 +176,62 @@ double declaredbytes(const callcodec::Call& call)
            4 * (nel * npe + 5 * nel + 2 * nnd + nnd * ndof);
 }
 
+namespace {
+
+bool same(const Outcome& a, const Outcome& b)
+{
+    return a.raised == b.raised && a.text == b.text && (a.raised || a.status == b.status) &&
+           a.m == b.m && a.n == b.n && samebits(a.u, b.u);
+}
+
+// A plane truss with a spring, prescribed and coupled displacements.
+callcodec::Call truss()
+{
+    auto arg = [](std::size_t m, std::size_t n, std::vector<double> v) {
+        return callcodec::Arg{mxstub_double, m, n, v};
+    };
+    return callcodec::Call{2,
+                           {arg(4, 2, {0, 1, 1, 0, 0, 0, 1, 1}),
+                            arg(5, 2, {1, 2, 3, 4, 1, 2, 3, 4, 1, 3}),
+                            arg(5, 1, {100, 100, 100, 100, 150}),
+                            arg(4, 2, {1, 0, 0, 1, 1, 0, 0, 0}),
+                            arg(4, 2, {0, 0, 10, 0, 0, 0, -5, 0}),
+                            arg(4, 2, {0, 0, 0, 0, 0, 0, 50, 0}),
+                            arg(4, 2, {0, 0, 1, 0, 0, 1, 0, 0}),
+                            arg(4, 2, {0, 0.02, 0, 0, 0, 0, 0, 0.01})}};
+}
+
+// One of the band solver's kernels (1 plain, 2 SSE2, 3 AVX2), fixed by the call.
+int kernelfor(const callcodec::Call& call)
+{
+    std::uint64_t h = call.args.size();
+    for (const callcodec::Arg& a : call.args) {
+        h = h * 31 + a.m * 7 + a.n;
+        for (double v : a.values) {
+            std::uint64_t b;
+            std::memcpy(&b, &v, sizeof b);
+            h = h * 31 + b;
+        }
+    }
+    return 1 + static_cast<int>(h % 3);
+}
+
+}  // namespace
+
 Outcome runchecked(const callcodec::Call& call)
 {
+    static const callcodec::Call known = truss();
+    static const Outcome reference = runonce(known);
+    if (reference.raised || reference.status != 1.0) broken("the known model is not solved");
+
+    // Made again with another kernel of the band solver: every kernel gives the same bits.
     Outcome first = runonce(call);
-    Outcome again = runonce(call);
-    if (first.raised != again.raised || first.text != again.text ||
-        !(first.status == again.status || (first.raised && again.raised)) ||
-        first.m != again.m || first.n != again.n || !samebits(first.u, again.u))
-        broken("the same call gave another outcome the second time",
-               first.raised ? first.text : again.text);
+    setbandkernel_p(kernelfor(call));
+    const Outcome again = runonce(call);
+    setbandkernel_p(0);
+    if (!same(first, again))
+        broken("the same call gave another outcome the second time", first.text);
+    // Nothing of a call carries over into the next one.
+    if (!same(reference, runonce(known))) broken("a call changed the outcome of the next one");
     return first;
 }

@@ -270,21 +270,36 @@ TEST(ReliabilityLarge, BandThatCannotBeObtainedStopsTheAnalysis)
     EXPECT_EQ(liveblocks_p(), blocks);
 }
 
-// n = 2^19 + 4 equations with hbw = 8192 hold 2^32 + 32768 band entries.  The band is
-// mapped, not allocated: only the pages touched cost memory.
+#if defined(__linux__) && UINTPTR_MAX > 0xFFFFFFFFu
+// A mapping of count doubles in which only the pages touched cost memory.
+struct Sparse {
+    explicit Sparse(std::size_t count) : bytes(count * sizeof(double))
+    {
+        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        at = p == MAP_FAILED ? nullptr : static_cast<double*>(p);
+    }
+    ~Sparse()
+    {
+        if (at) munmap(at, bytes);
+    }
+    std::size_t bytes;
+    double* at;
+};
+#endif
+
+// n = 2^19 + 4 equations with hbw = 8192 hold 2^32 + 32768 band entries.
 TEST(ReliabilityLarge, BandPositionsBeyondTwoToThe32)
 {
 #if defined(__linux__) && UINTPTR_MAX > 0xFFFFFFFFu
     const int n = (1 << 19) + 4, hbw = 8192;
-    const std::size_t w = hbw, entries = static_cast<std::size_t>(n) * w;
-    ASSERT_GT(entries, std::size_t(1) << 32);
-    void* map = mmap(nullptr, entries * sizeof(double), PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (map == MAP_FAILED) GTEST_SKIP() << "no address space for the band";
-    double* band = static_cast<double*>(map);
+    const std::size_t w = hbw, last = static_cast<std::size_t>(n - 1);
+    ASSERT_GT(static_cast<std::size_t>(n) * w, std::size_t(1) << 32);
+    Sparse map(static_cast<std::size_t>(n) * w);
+    if (!map.at) GTEST_SKIP() << "no address space for the band";
+    double* band = map.at;
     std::vector<double> rhs(n, 0.0), sc(n, 0.0);
     std::vector<int> li(n, 0);
-    const std::size_t last = static_cast<std::size_t>(n - 1);
 
     // Positions: row i starts at i * hbw, entry (i, j) lies j - i further.
     li[n - 3] = n - 1;  // equation n-3 is a slave of n-1
@@ -294,9 +309,9 @@ TEST(ReliabilityLarge, BandPositionsBeyondTwoToThe32)
     EXPECT_EQ(bandpos_p(li.data(), n - 3, n - 3, hbw), last * w);
 
     band[0] = 8;
-    band[last * w] = 4;                           // K(n-1, n-1)
-    band[(last - 1) * w + 1] = 2;                 // K(n-2, n-1)
-    band[(last - (w - 1)) * w + (w - 1)] = 3;     // K(n-hbw, n-1), the farthest
+    band[last * w] = 4;                        // K(n-1, n-1)
+    band[(last - 1) * w + 1] = 2;              // K(n-2, n-1)
+    band[(last - (w - 1)) * w + (w - 1)] = 3;  // K(n-hbw, n-1), the farthest
     EXPECT_EQ(meandiag_p(band, hbw, n), 12.0 / n);
 
     sc[n - 1] = 1;
@@ -310,7 +325,27 @@ TEST(ReliabilityLarge, BandPositionsBeyondTwoToThe32)
     EXPECT_EQ(rhs[n - 1], 3.5);
     EXPECT_EQ(rhs[n - 2], -1.0);
     EXPECT_EQ(rhs[n - hbw], -1.5);
-    munmap(map, entries * sizeof(double));
+#else
+    GTEST_SKIP() << "needs a 64-bit address space and mmap";
+#endif
+}
+
+// The last equation of the largest system the 32-bit counts allow: its row reaches
+// past INT_MAX, where nothing may be read or written.
+TEST(ReliabilityLarge, ImposingTheLastEquationOfTheLargestSystem)
+{
+#if defined(__linux__) && UINTPTR_MAX > 0xFFFFFFFFu
+    const int n = 2147483647, hbw = 4;
+    const std::size_t w = hbw, last = static_cast<std::size_t>(n - 1);
+    Sparse band(static_cast<std::size_t>(n) * w), rhs(static_cast<std::size_t>(n));
+    if (!band.at || !rhs.at) GTEST_SKIP() << "no address space for the band";
+    band.at[(last - 1) * w + 1] = 2;  // K(n-2, n-1)
+    band.at[last * w + 1] = 9;        // beyond the last column: stays out of rhs
+    fixdof_p(band.at, rhs.at, hbw, n - 1, 0.5, n, 7.0);
+    EXPECT_EQ(band.at[last * w], 7.0);
+    EXPECT_EQ(band.at[last * w + 1], 0.0);
+    EXPECT_EQ(rhs.at[last - 1], -1.0);
+    EXPECT_EQ(rhs.at[last], 3.5);
 #else
     GTEST_SKIP() << "needs a 64-bit address space and mmap";
 #endif

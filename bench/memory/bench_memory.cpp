@@ -35,7 +35,7 @@ struct Mesh {
 };
 
 const Mesh meshes[] = {
-    {"quad-strip", 0, 49999, 9},     // 1e6 equations, hbw 26
+    {"quad-strip", 0, 49999, 9},     // 1e6 equations, hbw 24
     {"quad-10to1", 0, 2230, 223},    // 1e6 equations, hbw 452
     {"quad-square", 0, 352, 352},    // 2.5e5 equations, hbw 710
     {"frame-strip", 1, 16665, 19},   // 1e6 equations, hbw 63
@@ -187,10 +187,11 @@ int runmodel(const Mesh& m, std::FILE* out)
     const double band = 8.0 * n * hbw, rhs = 8.0 * n, arrays = modelbytes();
     const double need = band + rhs + arrays;
     std::fprintf(out,
-                 "| %s | %d x %d | %.0f | %.0f | %d | %.1f | %.1f | %.1f | %.1f | %.2f %% | "
+                 "| %s | %d x %d | %.0f | %.0f | %d | %.1f | %.1f | %.1f | %.1f | %.0f | %.4f %% | "
                  "%.1f | %.2f %% | %.1f |\n",
                  m.name, m.nx, m.ny, n, hbw, status, band / MB, rhs / MB, arrays / MB,
-                 static_cast<double>(peak) / MB, 100.0 * (peak / need - 1.0),
+                 static_cast<double>(peak) / MB, static_cast<double>(peak) - need,
+                 100.0 * (peak / need - 1.0),
                  (hwm1 - hwm0) / MB, 100.0 * ((hwm1 - hwm0) / need - 1.0), secs);
     if (static_cast<double>(before) != arrays)
         std::fprintf(out, "#   %s: the store holds %.0f bytes, the dimensions give %.0f\n",
@@ -206,9 +207,9 @@ int runmodel(const Mesh& m, std::FILE* out)
 int main(int argc, char** argv)
 {
     std::printf("| model | nx x ny | n | hbw | status | band MB | rhs MB | model MB | "
-                "peak held MB | peak over need | VmHWM growth MB | growth over need | "
+                "peak held MB | peak - need bytes | peak over need | VmHWM growth MB | growth over need | "
                 "analysis s |\n");
-    std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     std::fflush(stdout);
     int failed = 0;
     for (const Mesh& m : meshes) {

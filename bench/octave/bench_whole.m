@@ -4,9 +4,9 @@
 %     builddir  folder holding telvora.mex (default: ../../build-wholebench
 %               relative to this file)
 %     level     "quick" (small models only, a smoke run of about 15 s),
-%               "full" (default: 1e4 to 1e6 equations) or "huge" (full plus the
-%               square meshes of 1e6 equations; the quad band needs 11.4 GB,
-%               the frame band 13.9 GB)
+%               "full" (default: 1e4 to 1e6 equations, about 13 minutes) or
+%               "huge" (only the square quad mesh of 1e6 equations, whose band
+%               needs 11.4 GB; about 5 minutes)
 %     outfile   optional file to which the result tables are appended
 %
 %   Run it single-threaded, e.g.
@@ -56,9 +56,11 @@ function bench_whole(builddir, level, outfile)
 
   % Series: {label, kind, shape ("sq" | "rect" | "strip"), short side, sizes}.
   % The square bands grow as n^1.5: the squares stop at 5e5 (quads) and 2.5e5
-  % (frames) equations unless the level is "huge".
+  % (frames) equations; "huge" runs the quad square of 1e6 alone.
   series = {};
-  if quick
+  if huge
+    series(end+1, :) = {"quad square", "quad", "sq", 0, 1e6};
+  elseif quick
     series(end+1, :) = {"quad square", "quad", "sq", 0, sizes};
     series(end+1, :) = {"quad 10:1", "quad", "rect", 0, sizes};
     for w = [4, 30]
@@ -66,7 +68,7 @@ function bench_whole(builddir, level, outfile)
       series(end+1, :) = {sprintf("frame strip %d", w), "frame", "strip", w, sizes};
     end
   else
-    series(end+1, :) = {"quad square", "quad", "sq", 0, [1e4, 1e5, 2.5e5, 5e5, 1e6 * huge]};
+    series(end+1, :) = {"quad square", "quad", "sq", 0, [1e4, 1e5, 2.5e5, 5e5]};
     series(end+1, :) = {"quad 10:1", "quad", "rect", 0, sizes};
     for w = [4, 10, 30, 72]
       series(end+1, :) = {sprintf("quad strip %d", w), "quad", "strip", w, sizes};
@@ -74,7 +76,7 @@ function bench_whole(builddir, level, outfile)
     for w = [4, 10, 20, 48]
       series(end+1, :) = {sprintf("frame strip %d", w), "frame", "strip", w, sizes};
     end
-    series(end+1, :) = {"frame square", "frame", "sq", 0, [1e4, 1e5, 2.5e5, 1e6 * huge]};
+    series(end+1, :) = {"frame square", "frame", "sq", 0, [1e4, 1e5, 2.5e5]};
   end
 
   out("| model | nx x ny | n | hbw | telvora s | sparse s | elem s | assem s | solve s | ratio | rel.diff |\n");
@@ -95,7 +97,7 @@ function bench_whole(builddir, level, outfile)
   end
 
   % Break-even sweep: square meshes of growing width.
-  for kind = {"quad", "frame"}
+  for kind = {"quad", "frame"}(1:2 * !huge)
     kind = kind{1};
     if quick
       widths = [10, 20, 40, 60];
@@ -125,7 +127,9 @@ function bench_whole(builddir, level, outfile)
     end
   end
 
-  if isempty(worst)
+  if huge
+    % no model of this level has hbw <= 150
+  elseif isempty(worst)
     out("# target hbw <= 150: the module is faster on every such model\n");
   else
     out("# target hbw <= 150: NOT met on %d models (worst ratio %.2f)\n", numel(worst), max(worst));
