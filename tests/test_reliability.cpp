@@ -216,7 +216,8 @@ TEST_P(ReliabilityMemory, EveryRequestOfACallMayFail)
     EXPECT_EQ(last, DONE);
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, ReliabilityMemory, ::testing::Range(0, 7),
+INSTANTIATE_TEST_SUITE_P(Families, ReliabilityMemory,
+                         ::testing::Range(0, static_cast<int>(families().size())),
                          [](const ::testing::TestParamInfo<int>& info) {
                              std::string name;
                              for (const char* c = families()[info.param].name; *c; ++c)
