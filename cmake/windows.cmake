@@ -24,7 +24,15 @@ if(TELVORA_TESTS)
 
   # Wine runs the tests.  Each build tree has its own prefix, made once by the build, so
   # that parallel test runs never race to create it; 32-bit builds get a 32-bit prefix.
-  find_program(TELVORA_WINE wine)
+  # The loader of the target's word size itself (Debian keeps them in /usr/lib/wine):
+  # the generic wine command starts 64-bit programs through the 32-bit loader, and that
+  # fails now and then.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    find_program(TELVORA_WINE NAMES wine PATHS /usr/lib/wine NO_DEFAULT_PATH)
+  else()
+    find_program(TELVORA_WINE NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
+  endif()
+  find_program(TELVORA_WINE NAMES wine)
   find_program(TELVORA_WINEBOOT wineboot)
   find_program(TELVORA_WINESERVER wineserver)
   if(NOT TELVORA_WINE OR NOT TELVORA_WINEBOOT OR NOT TELVORA_WINESERVER)
@@ -37,7 +45,8 @@ if(TELVORA_TESTS)
       set(winearch win64)
     endif()
     set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env WINEDEBUG=-all
-        WINEPREFIX=${TELVORA_WINEPREFIX} sh ${PROJECT_SOURCE_DIR}/cmake/windows/wine-run.sh)
+        WINEPREFIX=${TELVORA_WINEPREFIX} sh ${PROJECT_SOURCE_DIR}/cmake/windows/wine-run.sh
+        ${TELVORA_WINE})
     set(ready ${TELVORA_WINEPREFIX}/telvora-ready)
     add_custom_command(OUTPUT ${ready}
       # A prefix left half made, or made by another Wine version, is made anew.

@@ -9,9 +9,13 @@ packages=(
   octave liboctave-dev
   clang libclang-rt-14-dev llvm
   valgrind
+)
+# The Windows builds: their tests are skipped with a notice where these are missing.
+windows=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools binutils-mingw-w64
   wine wine32:i386 wine64
 )
+# Benchmark-only dependency; the module never links it.
 optional=(libopenblas-dev)
 
 need_i386=0
@@ -20,7 +24,7 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 
 missing=()
-for p in "${packages[@]}" "${optional[@]}"; do
+for p in "${packages[@]}" "${windows[@]}" "${optional[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
@@ -39,6 +43,8 @@ if [ "$need_i386" -eq 1 ]; then
 fi
 $SUDO apt-get update -q
 $SUDO apt-get install -y -q --no-install-recommends "${packages[@]}"
-# Benchmark-only dependency; the module never links it.
-$SUDO apt-get install -y -q --no-install-recommends "${optional[@]}" || echo "setup: optional ${optional[*]} not installed"
+$SUDO apt-get install -y -q --no-install-recommends "${windows[@]}" ||
+  echo "setup: the Windows toolchain (${windows[*]}) could not be installed; its tests will be skipped"
+$SUDO apt-get install -y -q --no-install-recommends "${optional[@]}" ||
+  echo "setup: optional ${optional[*]} not installed"
 echo "setup: done"

@@ -15,7 +15,8 @@ targets=(
 for target in "${targets[@]}"; do
   read -r name triple loader <<<"$target"
   missing=()
-  for tool in "$triple-gcc-posix" "$triple-g++-posix" "$triple-dlltool" wine wineboot wineserver; do
+  for tool in "$triple-gcc-posix" "$triple-g++-posix" "$triple-dlltool" wine wineboot wineserver \
+              flock; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
   done
   [ -x "$loader" ] || missing+=("$loader")

@@ -14,3 +14,8 @@ export UBSAN_OPTIONS=print_stacktrace=1
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTELVORA_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# The same tests, the module DLL and its host in the 32- and 64-bit Windows builds under
+# Wine; skipped with a notice where mingw-w64 or Wine is missing.
+unset ASAN_OPTIONS UBSAN_OPTIONS
+bash scripts/test-windows.sh
