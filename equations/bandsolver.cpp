@@ -18,6 +18,7 @@
 // the one before it; it is tuned to run at that chain's pace.
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 
 #include "equations/equations.h"
 #include "report/report.h"
@@ -103,7 +104,7 @@ int rows_straight(double* band, size_t n, size_t w, double ratio, size_t first, 
 // Vectors pass by reference only, so that no vector type crosses a call boundary.
 struct PlainOps {
     using V = double;
-    static constexpr int W = 1, NV = 4;
+    static constexpr int W = 1, NV = 4, MP = 4;
     static TELVORA_INLINE void load(V& v, const double* p) { v = *p; }
     static TELVORA_INLINE void store(double* p, const V& v) { *p = v; }
     static TELVORA_INLINE double get(const V& v, int) { return v; }
@@ -118,7 +119,7 @@ typedef double v4du __attribute__((vector_size(32), aligned(8), may_alias));
 
 struct Sse2Ops {
     using V = v2d;
-    static constexpr int W = 2, NV = 2;
+    static constexpr int W = 2, NV = 2, MP = 6;
     static TELVORA_INLINE void load(V& v, const double* p) { v = *reinterpret_cast<const v2du*>(p); }
     static TELVORA_INLINE void store(double* p, const V& v) { *reinterpret_cast<v2du*>(p) = v; }
     static TELVORA_INLINE double get(const V& v, int l) { return v[l]; }
@@ -127,7 +128,7 @@ struct Sse2Ops {
 
 struct Avx2Ops {
     using V = v4d;
-    static constexpr int W = 4, NV = 2;
+    static constexpr int W = 4, NV = 2, MP = 6;
     static TELVORA_INLINE void load(V& v, const double* p) { v = *reinterpret_cast<const v4du*>(p); }
     static TELVORA_INLINE void store(double* p, const V& v) { *reinterpret_cast<v4du*>(p) = v; }
     static TELVORA_INLINE double get(const V& v, int l) { return v[l]; }
@@ -445,6 +446,410 @@ TELVORA_INLINE int decomp_tiles(double* band, size_t n, size_t w, double ratio, 
     return rows_straight(band, n, w, ratio, R, gmin);
 }
 
+// Packed blocked factorisation for wide bands.
+//
+// Rows go in blocks of up to kBlock rows.  All products from the finished rows above a
+// block come first for every entry (they have the smaller k), then those from the
+// block's own rows, so a block is done in two steps:
+//  1. The block's first columns (its diagonal part, nd columns) are computed into the
+//     scratch dg and factorised there, which proves the block's pivots before anything
+//     of the block is stored.  If one fails, the band still holds K from the block's
+//     first row on, and the straightforward loops redo the block up to the failing row.
+//  2. The remaining columns are computed in place: K minus the products of the rows
+//     above, then those of the block's own rows, times the row's reciprocal root.
+// The rows above are taken in chunks of up to kChunk rows.  A chunk's entries in the
+// block's columns are packed per row tile (ap), and for each column tile its part of
+// the rows above (bp), so that the register tiles stream both from contiguous memory.
+// The block's rows, once finished for a column tile, are appended to bp for the row
+// tiles below.  Every entry still receives its products one at a time in ascending k.
+constexpr size_t kBlock = 48;   // most rows per block: a multiple of every tile's row count
+constexpr size_t kChunk = 384;  // rows above taken per packing
+constexpr size_t kNrMax = 8;    // widest column tile
+constexpr size_t kPackedMin = 96;  // narrowest band done this way
+
+alignas(64) double ap[(kChunk + kBlock) * kBlock];
+alignas(64) double bp[(kChunk + kBlock) * kNrMax];
+alignas(64) double dg[kBlock * kBlock];  // diagonal part of a block, row stride kBlock
+
+// acc[t] -= a[t] * b for count rows of the packs, all lanes.
+template <class O>
+TELVORA_INLINE void packed_full(typename O::V (&acc)[O::MP][O::NV], const double* a, const double* b,
+                                size_t count)
+{
+    using V = typename O::V;
+    constexpr int MP = O::MP, NV = O::NV, NR = O::W * O::NV;
+    for (; count > 0; --count, a += MP, b += NR) {
+        V bv[NV];
+        TELVORA_UNROLL
+        for (int v = 0; v < NV; ++v) O::load(bv[v], b + v * O::W);
+        TELVORA_UNROLL
+        for (int t = 0; t < MP; ++t) {
+            const double at = a[t];
+            TELVORA_UNROLL
+            for (int v = 0; v < NV; ++v) acc[t][v] = acc[t][v] - bv[v] * at;
+        }
+    }
+}
+
+// The same for rows that reach only some lanes: lane l takes the row if l <= reach,
+// and reach grows by one from row to row.
+template <class O>
+TELVORA_INLINE void packed_masked(typename O::V (&acc)[O::MP][O::NV], const double* a, const double* b,
+                                  size_t count, double reach, const typename O::V (&lane)[O::NV])
+{
+    using V = typename O::V;
+    constexpr int MP = O::MP, NV = O::NV, NR = O::W * O::NV;
+    const V zero = {};
+    for (; count > 0; --count, a += MP, b += NR, reach += 1.0) {
+        TELVORA_UNROLL
+        for (int v = 0; v < NV; ++v) {
+            V bv;
+            O::load(bv, b + v * O::W);
+            const auto in = lane[v] <= reach;
+            TELVORA_UNROLL
+            for (int t = 0; t < MP; ++t) {
+                const V p = bv * a[t];
+                acc[t][v] = acc[t][v] - (in ? p : zero);
+            }
+        }
+    }
+}
+
+// Loads rows of a tile: row t from p + t*stride, lanes lo[t]..hi[t] (others +0).
+template <class O>
+TELVORA_INLINE void tile_load(typename O::V (&acc)[O::MP][O::NV], const double* p, size_t stride,
+                              const long (&lo)[O::MP], const long (&hi)[O::MP])
+{
+    constexpr int MP = O::MP, NV = O::NV, W = O::W, NR = W * NV;
+    TELVORA_UNROLL
+    for (int t = 0; t < MP; ++t) {
+        const double* row = p + static_cast<size_t>(t) * stride;
+        if (lo[t] <= 0 && hi[t] >= NR - 1) {
+            TELVORA_UNROLL
+            for (int v = 0; v < NV; ++v) O::load(acc[t][v], row + v * W);
+        } else {
+            TELVORA_UNROLL
+            for (int v = 0; v < NV; ++v) {
+                acc[t][v] = typename O::V{};
+                for (int l = 0; l < W; ++l) {
+                    const long c = v * W + l;
+                    if (c >= lo[t] && c <= hi[t]) O::set(acc[t][v], l, row[c]);
+                }
+            }
+        }
+    }
+}
+
+template <class O>
+TELVORA_INLINE void tile_store(double* p, size_t stride, const typename O::V (&acc)[O::MP][O::NV],
+                               const long (&lo)[O::MP], const long (&hi)[O::MP])
+{
+    constexpr int MP = O::MP, NV = O::NV, W = O::W, NR = W * NV;
+    TELVORA_UNROLL
+    for (int t = 0; t < MP; ++t) {
+        double* row = p + static_cast<size_t>(t) * stride;
+        if (lo[t] <= 0 && hi[t] >= NR - 1) {
+            TELVORA_UNROLL
+            for (int v = 0; v < NV; ++v) O::store(row + v * W, acc[t][v]);
+        } else {
+            for (int v = 0; v < NV; ++v)
+                for (int l = 0; l < W; ++l) {
+                    const long c = v * W + l;
+                    if (c >= lo[t] && c <= hi[t]) row[c] = O::get(acc[t][v], l);
+                }
+        }
+    }
+}
+
+// Row tile T of the block packs its entries U(k, R+t0+u), u < MP, at ap + T*ap_tile<MP>,
+// one group of MP per row k counted from the chunk's first row.
+template <int MP>
+constexpr size_t ap_tile = (kChunk + kBlock) * MP;
+
+// Packs the rows above k = c0..c1-1; +0 where the entry does not exist (those products
+// are never taken).
+template <int MP>
+void pack_above(const double* band, size_t s, size_t R, size_t nb, size_t c0, size_t c1)
+{
+    const size_t tiles = (nb + MP - 1) / MP;
+    for (size_t T = 0; T < tiles; ++T) {
+        double* a = ap + T * ap_tile<MP>;
+        const size_t t0 = T * MP;
+        // Rows from kall on reach all of the tile's columns.
+        const size_t kall = R + t0 + MP - 1 > s ? R + t0 + MP - 1 - s : 0;
+        for (size_t k = c0; k < c1; ++k, a += MP) {
+            const double* row = band + k * s + R + t0;
+            if (k >= kall && t0 + MP <= nb) {
+                for (int u = 0; u < MP; ++u) a[u] = row[u];
+            } else {
+                for (size_t u = 0; u < static_cast<size_t>(MP); ++u)
+                    a[u] = t0 + u < nb && R + t0 + u <= k + s ? row[u] : 0.0;
+            }
+        }
+    }
+}
+
+// Appends the block's own rows (from the factorised diagonal part dg) after the chunk's
+// len rows; only the rows above each tile row are ever taken.
+template <int MP>
+void pack_own(size_t nb, size_t len)
+{
+    const size_t tiles = (nb + MP - 1) / MP;
+    for (size_t T = 0; T < tiles; ++T) {
+        double* a = ap + T * ap_tile<MP> + len * MP;
+        const size_t t0 = T * MP;
+        for (size_t q = 0; q < t0; ++q, a += MP)
+            for (size_t u = 0; u < static_cast<size_t>(MP); ++u)
+                a[u] = t0 + u < nb ? dg[q * kBlock + t0 + u] : 0.0;
+    }
+}
+
+// bp row k - k0 := the NR entries of row k from column J, for k = k0..k1-1 (lanes
+// beyond the row's band are read but never taken).
+template <int NR>
+TELVORA_INLINE void pack_rows(const double* band, size_t s, size_t J, size_t k0, size_t k1)
+{
+    double* b = bp;
+    for (size_t k = k0; k < k1; ++k, b += NR) {
+        const double* row = band + k * s + J;
+        for (int l = 0; l < NR; ++l) b[l] = row[l];
+    }
+}
+
+// packed_full for the first row tile of a column tile: reads the rows above in place
+// (row k at row + k*s) and leaves their copy in bp for the other row tiles, while the
+// next column tile's part of each row is fetched.
+template <class O>
+TELVORA_INLINE void packed_full_first(typename O::V (&acc)[O::MP][O::NV], const double* a, const double* row,
+                                      size_t s, double* b, size_t count)
+{
+    using V = typename O::V;
+    constexpr int MP = O::MP, NV = O::NV, NR = O::W * O::NV;
+    for (; count > 0; --count, a += MP, b += NR, row += s) {
+        __builtin_prefetch(row + 2 * NR - 1, 0, 2);
+        V bv[NV];
+        TELVORA_UNROLL
+        for (int v = 0; v < NV; ++v) {
+            O::load(bv[v], row + v * O::W);
+            O::store(b + v * O::W, bv[v]);
+        }
+        TELVORA_UNROLL
+        for (int t = 0; t < MP; ++t) {
+            const double at = a[t];
+            TELVORA_UNROLL
+            for (int v = 0; v < NV; ++v) acc[t][v] = acc[t][v] - bv[v] * at;
+        }
+    }
+}
+
+// Products of the rows above, k = k0..k1-1, into a tile: the first nm rows reach only
+// some lanes.  The first row tile (first) copies the rows into bp as it goes.
+template <class O>
+TELVORA_INLINE void tile_above(typename O::V (&acc)[O::MP][O::NV], const double* a, const double* band,
+                               size_t s, size_t J, size_t k0, size_t k1, size_t nm, double reach,
+                               const typename O::V (&lane)[O::NV], bool first)
+{
+    constexpr int MP = O::MP, NR = O::W * O::NV;
+    if (first) pack_rows<NR>(band, s, J, k0, k0 + nm);
+    packed_masked<O>(acc, a, bp, nm, reach, lane);
+    if (first)
+        packed_full_first<O>(acc, a + nm * MP, band + (k0 + nm) * s + J, s, bp + nm * NR, k1 - k0 - nm);
+    else
+        packed_full<O>(acc, a + nm * MP, bp + nm * NR, k1 - k0 - nm);
+}
+
+// Block of nb rows from R: its diagonal part into dg, factorised there.  Returns false,
+// with nothing stored, when a pivot fails; otherwise stores it and the reciprocal roots.
+// Leaves the last chunk of the rows above packed in ap.
+template <class O>
+bool block_diagonal(double* band, size_t s, size_t R, size_t nb, double ratio, double& gm, double* h)
+{
+    using V = typename O::V;
+    constexpr int MP = O::MP, NV = O::NV, W = O::W, NR = W * NV;
+    const size_t nd = (nb + NR - 1) / NR * NR, tiles = (nb + MP - 1) / MP;
+    const double ds = static_cast<double>(s);
+    V lane[NV];
+    {
+        double c[NR];
+        for (int l = 0; l < NR; ++l) c[l] = static_cast<double>(l);
+        for (int v = 0; v < NV; ++v) O::load(lane[v], c + v * W);
+    }
+    for (size_t t = 0; t < tiles * MP; ++t)
+        for (size_t c = 0; c < nd; ++c)
+            dg[t * kBlock + c] = t < nb && c >= t ? band[(R + t) * s + R + c] : 0.0;
+
+    const size_t kbeg = R > s ? R - s : 0;
+    for (size_t c0 = kbeg; c0 < R; c0 += kChunk) {
+        const size_t c1 = R - c0 > kChunk ? c0 + kChunk : R;
+        pack_above<MP>(band, s, R, nb, c0, c1);
+        for (size_t J = R; J < R + nd; J += NR) {
+            const size_t k0 = J > s && J - s > c0 ? J - s : c0;
+            if (k0 >= c1) continue;
+            const size_t kf = J + NR - 1 > s ? J + NR - 1 - s : 0;
+            const size_t nm = kf > k0 ? (kf - k0 < c1 - k0 ? kf - k0 : c1 - k0) : 0;
+            const double reach = static_cast<double>(k0) + ds - static_cast<double>(J);
+            long lo[MP], hi[MP];
+            for (int t = 0; t < MP; ++t) lo[t] = 0, hi[t] = NR - 1;
+            for (size_t T = 0; T < tiles; ++T) {
+                V acc[MP][NV];
+                double* d = dg + T * MP * kBlock + (J - R);
+                tile_load<O>(acc, d, kBlock, lo, hi);
+                tile_above<O>(acc, ap + T * ap_tile<MP> + (k0 - c0) * MP, band, s, J, k0, c1, nm, reach,
+                              lane, T == 0);
+                tile_store<O>(d, kBlock, acc, lo, hi);
+            }
+        }
+    }
+
+    // Right-looking inside the scratch: entry (t, c) takes the products of the block's
+    // rows q = 0..t-1 in ascending q, after those of the rows above.
+    for (size_t q = 0; q < nb; ++q) {
+        double* dq = dg + q * kBlock;
+        const double g = dq[q];
+        if (!(g > 0.0)) return false;
+        if (R + q == 1) {
+            gm = g;
+        } else {
+            if (!(g >= ratio * gm)) return false;  // also fails when unordered
+            if (g < gm) gm = g;
+        }
+        const double root = std::sqrt(g);
+        const double hq = 1.0 / root;
+        h[q] = hq;
+        dq[q] = root;
+        for (size_t c = q + 1; c < nd; ++c) dq[c] = dq[c] * hq;
+        for (size_t t = q + 1; t < nb; ++t) {
+            double* dt = dg + t * kBlock;
+            const double a = dq[t];
+            size_t c = t;
+            for (; c < nd && c % W != 0; ++c) dt[c] -= a * dq[c];
+            for (; c < nd; c += W) {
+                V x, y;
+                O::load(x, dt + c);
+                O::load(y, dq + c);
+                x = x - y * a;
+                O::store(dt + c, x);
+            }
+        }
+    }
+    for (size_t t = 0; t < nb; ++t)
+        for (size_t c = t; c < nd; ++c) band[(R + t) * s + R + c] = dg[t * kBlock + c];
+    return true;
+}
+
+// The columns of block R (nb rows, pivots proven) beyond its diagonal part, in place.
+template <class O>
+void block_rest(double* band, size_t s, size_t R, size_t nb, const double* h)
+{
+    using V = typename O::V;
+    constexpr int MP = O::MP, NV = O::NV, W = O::W, NR = W * NV;
+    const size_t nd = (nb + NR - 1) / NR * NR, tiles = (nb + MP - 1) / MP;
+    const size_t jend = R + nb - 1 + s;  // the block's last column
+    const double ds = static_cast<double>(s);
+    const V zero = {};
+    V lane[NV];
+    {
+        double c[NR];
+        for (int l = 0; l < NR; ++l) c[l] = static_cast<double>(l);
+        for (int v = 0; v < NV; ++v) O::load(lane[v], c + v * W);
+    }
+    const size_t kbeg = R > s ? R - s : 0;
+    for (size_t c0 = kbeg; c0 < R; c0 += kChunk) {
+        const size_t c1 = R - c0 > kChunk ? c0 + kChunk : R;
+        const bool last = c1 == R;
+        // block_diagonal left the last chunk packed.
+        if (!last) pack_above<MP>(band, s, R, nb, c0, c1);
+        if (last) pack_own<MP>(nb, c1 - c0);
+        for (size_t J = R + nd; J <= jend; J += NR) {
+            const size_t k0 = J > s && J - s > c0 ? J - s : c0;  // first row reaching J
+            if (!last && k0 >= c1) break;  // nor any later column tile
+            const size_t base = k0 < c1 ? k0 : c1;  // bp row 0
+            const size_t kf = J + NR - 1 > s ? J + NR - 1 - s : 0;  // first row reaching all lanes
+            const double reach = static_cast<double>(k0) + ds - static_cast<double>(J);
+            for (size_t T = 0; T < tiles; ++T) {
+                const size_t t0 = T * MP;
+                long lo[MP], hi[MP];
+                for (int t = 0; t < MP; ++t) {
+                    const size_t i = R + t0 + static_cast<size_t>(t);
+                    lo[t] = 0;
+                    hi[t] = t0 + static_cast<size_t>(t) < nb ? static_cast<long>(i + s) - static_cast<long>(J) : -1;
+                    if (hi[t] > NR - 1) hi[t] = NR - 1;
+                }
+                double* p = band + (R + t0) * s + J;
+                V acc[MP][NV];
+                tile_load<O>(acc, p, s, lo, hi);
+                const double* a = ap + T * ap_tile<MP> + (k0 - c0) * MP;
+                if (k0 < c1) {
+                    size_t nm = kf > k0 ? kf - k0 : 0;
+                    if (nm > c1 - k0) nm = c1 - k0;
+                    tile_above<O>(acc, a, band, s, J, k0, c1, nm, reach, lane, T == 0);
+                }
+                if (last) {
+                    // The block's rows above the tile, then the tile's own rows.
+                    const size_t q0 = k0 > R ? k0 : R;  // first block row reaching J
+                    if (q0 < R + t0) {
+                        const size_t count = R + t0 - q0;
+                        size_t nm = kf > q0 ? kf - q0 : 0;
+                        if (nm > count) nm = count;
+                        const double* aq = ap + T * ap_tile<MP> + (q0 - c0) * MP;
+                        const double* bq = bp + (q0 - base) * NR;
+                        const double rq = static_cast<double>(q0) + ds - static_cast<double>(J);
+                        packed_masked<O>(acc, aq, bq, nm, rq, lane);
+                        packed_full<O>(acc, aq + nm * MP, bq + nm * NR, count - nm);
+                    }
+                    const bool edge = J + NR - 1 > R + t0 + s;
+                    TELVORA_UNROLL
+                    for (int t = 0; t < MP; ++t) {
+                        TELVORA_UNROLL
+                        for (int q = 0; q < t; ++q) {
+                            const double u = dg[(t0 + static_cast<size_t>(q)) * kBlock + t0 + static_cast<size_t>(t)];
+                            const double lim = static_cast<double>(R + t0 + static_cast<size_t>(q)) + ds - static_cast<double>(J);
+                            TELVORA_UNROLL
+                            for (int v = 0; v < NV; ++v) {
+                                const V pr = acc[q][v] * u;
+                                if (edge) {
+                                    const auto in = lane[v] <= lim;
+                                    acc[t][v] = acc[t][v] - (in ? pr : zero);
+                                } else {
+                                    acc[t][v] = acc[t][v] - pr;
+                                }
+                            }
+                        }
+                        const double ht = t0 + static_cast<size_t>(t) < nb ? h[t0 + static_cast<size_t>(t)] : 0.0;
+                        TELVORA_UNROLL
+                        for (int v = 0; v < NV; ++v) acc[t][v] = acc[t][v] * ht;
+                    }
+                    double* b = bp + (R + t0 - base) * NR;
+                    for (int t = 0; t < MP; ++t, b += NR)
+                        TELVORA_UNROLL
+                        for (int v = 0; v < NV; ++v) O::store(b + v * W, acc[t][v]);
+                }
+                tile_store<O>(p, s, acc, lo, hi);
+            }
+        }
+    }
+}
+
+// Rows 1..n-1 of the general case (row 0 is done) in packed blocks; needs w > kBlock.
+template <class O>
+TELVORA_INLINE int decomp_packed(double* band, size_t n, size_t w, double ratio, double& gmin)
+{
+    const size_t s = w - 1;
+    double h[kBlock];
+    const char* env = getenv("NBX");
+    const size_t nbmax = env ? atoi(env) : kBlock / 2;
+    for (size_t R = 1; R < n;) {
+        const size_t nb = n - R < nbmax ? n - R : nbmax;
+        double gm = gmin;
+        if (!block_diagonal<O>(band, s, R, nb, ratio, gm, h)) return rows_straight(band, n, w, ratio, R, gmin);
+        block_rest<O>(band, s, R, nb, h);
+        gmin = gm;
+        for (size_t i = R; i < R + nb; ++i) msg_p(50, static_cast<int>(i + 1), 0);
+        R += nb;
+    }
+    return 1;
+}
+
 // Wide bands share each column tile of the rows above among more row tiles.
 int tiles_per_block(size_t w)
 {
@@ -461,6 +866,7 @@ TELVORA_INLINE int decomp_with(double* band, size_t n, size_t w, double ratio, d
         const int result = rows_narrow<O>(band, n, w, ratio, gmin);
         if (result >= 0) return result;
     }
+    if (w >= kPackedMin) return decomp_packed<O>(band, n, w, ratio, gmin);
     if (w >= NR) return decomp_tiles<O>(band, n, w, ratio, gmin, tiles_per_block(w));
     return rows_straight(band, n, w, ratio, 1, gmin);
 }

@@ -216,6 +216,24 @@ int kernelfor(const callcodec::Call& call)
     return 1 + static_cast<int>(h % 3);
 }
 
+// The same call in the scalar form, for a matrix-form call whose dimensions the
+// scalar form can state; false for any other call.
+bool asscalarform(const callcodec::Call& call, callcodec::Call& out)
+{
+    const std::vector<callcodec::Arg>& a = call.args;
+    if (call.nlhs != 2 || a.size() < 5 || a.size() > 11 || (a[0].m == 1 && a[0].n == 1))
+        return false;
+    const std::size_t dims[6] = {a[0].n, a[4].n, a[1].n, a[2].n, a[1].m, a[0].m};
+    out.nlhs = 2;
+    out.args.clear();
+    for (std::size_t d : dims) {
+        if (d > 2147483647u) return false;
+        out.args.push_back(callcodec::Arg{mxstub_double, 1, 1, {static_cast<double>(d)}});
+    }
+    out.args.insert(out.args.end(), a.begin(), a.end());
+    return true;
+}
+
 }  // namespace
 
 Outcome runchecked(const callcodec::Call& call)
@@ -231,6 +249,10 @@ Outcome runchecked(const callcodec::Call& call)
     setbandkernel_p(0);
     if (!same(first, again))
         broken("the same call gave another outcome the second time", first.text);
+    // Both call forms of one model end alike.
+    callcodec::Call scalar;
+    if (asscalarform(call, scalar) && !same(first, runonce(scalar)))
+        broken("the scalar form of the call ends otherwise", first.text);
     // Nothing of a call carries over into the next one.
     if (!same(reference, runonce(known))) broken("a call changed the outcome of the next one");
     return first;

@@ -32,14 +32,16 @@ struct Mesh {
     int frame;  // 0: four-node quadrilaterals (type 1037), 1: frame members (type 20)
     int nx;
     int ny;
+    int coupled;  // 1: in every column the top two nodes share their vertical displacement
 };
 
 const Mesh meshes[] = {
-    {"quad-strip", 0, 49999, 9},     // 1e6 equations, hbw 24
-    {"quad-10to1", 0, 2230, 223},    // 1e6 equations, hbw 452
-    {"quad-square", 0, 352, 352},    // 2.5e5 equations, hbw 710
-    {"frame-strip", 1, 16665, 19},   // 1e6 equations, hbw 63
-    {"frame-square", 1, 181, 181},   // 1e5 equations, hbw 549
+    {"quad-strip", 0, 49999, 9, 0},          // 1e6 equations, hbw 24
+    {"quad-strip-coupled", 0, 49999, 9, 1},  // the same with 1e5 coupled equations
+    {"quad-10to1", 0, 2230, 223, 0},         // 1e6 equations, hbw 452
+    {"quad-square", 0, 352, 352, 0},         // 2.5e5 equations, hbw 710
+    {"frame-strip", 1, 16665, 19, 0},        // 1e6 equations, hbw 63
+    {"frame-square", 1, 181, 181, 0},        // 1e5 equations, hbw 549
 };
 
 // A field of /proc/self/status in bytes (its value is in kB); -1 when not found.
@@ -99,6 +101,9 @@ int fillmodel(const Mesh& m)
                 md.bk[k * md.ndof] = 1.0;
                 if (!m.frame) md.bk[k * md.ndof + 1] = -2.0;
             }
+            // li keeps the column order of the call: degree of freedom 2 of node
+            // k + 1 at nnd + k; the group label is the column number.
+            if (m.coupled && j >= m.ny - 1) md.li[static_cast<std::size_t>(md.nnd) + k] = i + 1;
         }
     }
     std::size_t e = 0;
