@@ -18,7 +18,6 @@
 // the one before it; it is tuned to run at that chain's pace.
 #include <cmath>
 #include <cstddef>
-#include <cstdlib>
 
 #include "equations/equations.h"
 #include "report/report.h"
@@ -462,10 +461,10 @@ TELVORA_INLINE int decomp_tiles(double* band, size_t n, size_t w, double ratio, 
 // the rows above (bp), so that the register tiles stream both from contiguous memory.
 // The block's rows, once finished for a column tile, are appended to bp for the row
 // tiles below.  Every entry still receives its products one at a time in ascending k.
-constexpr size_t kBlock = 48;   // most rows per block: a multiple of every tile's row count
+constexpr size_t kBlock = 24;   // rows per block: a multiple of every tile's row count
 constexpr size_t kChunk = 384;  // rows above taken per packing
 constexpr size_t kNrMax = 8;    // widest column tile
-constexpr size_t kPackedMin = 96;  // narrowest band done this way
+constexpr size_t kPackedMin = 192;  // narrowest band done this way (measured on an AMD EPYC)
 
 alignas(64) double ap[(kChunk + kBlock) * kBlock];
 alignas(64) double bp[(kChunk + kBlock) * kNrMax];
@@ -604,29 +603,32 @@ void pack_own(size_t nb, size_t len)
     }
 }
 
-// bp row k - k0 := the NR entries of row k from column J, for k = k0..k1-1 (lanes
-// beyond the row's band are read but never taken).
+// The rows above k = k0..k1-1 at columns J..J+NR-1 into b, NR per row (lanes beyond a
+// row's band are read but never taken).
 template <int NR>
-TELVORA_INLINE void pack_rows(const double* band, size_t s, size_t J, size_t k0, size_t k1)
+TELVORA_INLINE void pack_rows(const double* band, size_t s, size_t J, size_t k0, size_t k1, double* b)
 {
-    double* b = bp;
     for (size_t k = k0; k < k1; ++k, b += NR) {
         const double* row = band + k * s + J;
         for (int l = 0; l < NR; ++l) b[l] = row[l];
     }
 }
 
+// Rows ahead in the column walk that are fetched while the current one is used.
+constexpr size_t kAheadRows = 16;
+
 // packed_full for the first row tile of a column tile: reads the rows above in place
-// (row k at row + k*s) and leaves their copy in bp for the other row tiles, while the
-// next column tile's part of each row is fetched.
+// (row k at row + k*s) and leaves their copy in b for the other row tiles.
 template <class O>
 TELVORA_INLINE void packed_full_first(typename O::V (&acc)[O::MP][O::NV], const double* a, const double* row,
                                       size_t s, double* b, size_t count)
 {
     using V = typename O::V;
     constexpr int MP = O::MP, NV = O::NV, NR = O::W * O::NV;
+    const size_t ahead = kAheadRows * s;
     for (; count > 0; --count, a += MP, b += NR, row += s) {
-        __builtin_prefetch(row + 2 * NR - 1, 0, 2);
+        __builtin_prefetch(row + ahead, 0, 3);
+        __builtin_prefetch(row + ahead + NR - 1, 0, 3);
         V bv[NV];
         TELVORA_UNROLL
         for (int v = 0; v < NV; ++v) {
@@ -642,20 +644,21 @@ TELVORA_INLINE void packed_full_first(typename O::V (&acc)[O::MP][O::NV], const 
     }
 }
 
-// Products of the rows above, k = k0..k1-1, into a tile: the first nm rows reach only
-// some lanes.  The first row tile (first) copies the rows into bp as it goes.
+// Products of the rows above, k = k0..k1-1, into a tile from the packs a and b (row
+// k0's places); the first nm rows reach only some lanes.  With `first` the rows are
+// read in place and copied into b as they go.
 template <class O>
 TELVORA_INLINE void tile_above(typename O::V (&acc)[O::MP][O::NV], const double* a, const double* band,
                                size_t s, size_t J, size_t k0, size_t k1, size_t nm, double reach,
-                               const typename O::V (&lane)[O::NV], bool first)
+                               const typename O::V (&lane)[O::NV], bool first, double* b)
 {
     constexpr int MP = O::MP, NR = O::W * O::NV;
-    if (first) pack_rows<NR>(band, s, J, k0, k0 + nm);
-    packed_masked<O>(acc, a, bp, nm, reach, lane);
+    if (first) pack_rows<NR>(band, s, J, k0, k0 + nm, b);
+    packed_masked<O>(acc, a, b, nm, reach, lane);
     if (first)
-        packed_full_first<O>(acc, a + nm * MP, band + (k0 + nm) * s + J, s, bp + nm * NR, k1 - k0 - nm);
+        packed_full_first<O>(acc, a + nm * MP, band + (k0 + nm) * s + J, s, b + nm * NR, k1 - k0 - nm);
     else
-        packed_full<O>(acc, a + nm * MP, bp + nm * NR, k1 - k0 - nm);
+        packed_full<O>(acc, a + nm * MP, b + nm * NR, k1 - k0 - nm);
 }
 
 // Block of nb rows from R: its diagonal part into dg, factorised there.  Returns false,
@@ -684,7 +687,7 @@ bool block_diagonal(double* band, size_t s, size_t R, size_t nb, double ratio, d
         pack_above<MP>(band, s, R, nb, c0, c1);
         for (size_t J = R; J < R + nd; J += NR) {
             const size_t k0 = J > s && J - s > c0 ? J - s : c0;
-            if (k0 >= c1) continue;
+            if (k0 >= c1) break;
             const size_t kf = J + NR - 1 > s ? J + NR - 1 - s : 0;
             const size_t nm = kf > k0 ? (kf - k0 < c1 - k0 ? kf - k0 : c1 - k0) : 0;
             const double reach = static_cast<double>(k0) + ds - static_cast<double>(J);
@@ -695,7 +698,7 @@ bool block_diagonal(double* band, size_t s, size_t R, size_t nb, double ratio, d
                 double* d = dg + T * MP * kBlock + (J - R);
                 tile_load<O>(acc, d, kBlock, lo, hi);
                 tile_above<O>(acc, ap + T * ap_tile<MP> + (k0 - c0) * MP, band, s, J, k0, c1, nm, reach,
-                              lane, T == 0);
+                              lane, T == 0, bp);
                 tile_store<O>(d, kBlock, acc, lo, hi);
             }
         }
@@ -763,7 +766,8 @@ void block_rest(double* band, size_t s, size_t R, size_t nb, const double* h)
         for (size_t J = R + nd; J <= jend; J += NR) {
             const size_t k0 = J > s && J - s > c0 ? J - s : c0;  // first row reaching J
             if (!last && k0 >= c1) break;  // nor any later column tile
-            const size_t base = k0 < c1 ? k0 : c1;  // bp row 0
+            const size_t base = k0 < c1 ? k0 : c1;  // the row in bp's first places
+            double* const bc = bp;
             const size_t kf = J + NR - 1 > s ? J + NR - 1 - s : 0;  // first row reaching all lanes
             const double reach = static_cast<double>(k0) + ds - static_cast<double>(J);
             for (size_t T = 0; T < tiles; ++T) {
@@ -782,7 +786,7 @@ void block_rest(double* band, size_t s, size_t R, size_t nb, const double* h)
                 if (k0 < c1) {
                     size_t nm = kf > k0 ? kf - k0 : 0;
                     if (nm > c1 - k0) nm = c1 - k0;
-                    tile_above<O>(acc, a, band, s, J, k0, c1, nm, reach, lane, T == 0);
+                    tile_above<O>(acc, a, band, s, J, k0, c1, nm, reach, lane, T == 0, bc);
                 }
                 if (last) {
                     // The block's rows above the tile, then the tile's own rows.
@@ -792,7 +796,7 @@ void block_rest(double* band, size_t s, size_t R, size_t nb, const double* h)
                         size_t nm = kf > q0 ? kf - q0 : 0;
                         if (nm > count) nm = count;
                         const double* aq = ap + T * ap_tile<MP> + (q0 - c0) * MP;
-                        const double* bq = bp + (q0 - base) * NR;
+                        const double* bq = bc + (q0 - base) * NR;
                         const double rq = static_cast<double>(q0) + ds - static_cast<double>(J);
                         packed_masked<O>(acc, aq, bq, nm, rq, lane);
                         packed_full<O>(acc, aq + nm * MP, bq + nm * NR, count - nm);
@@ -819,7 +823,7 @@ void block_rest(double* band, size_t s, size_t R, size_t nb, const double* h)
                         TELVORA_UNROLL
                         for (int v = 0; v < NV; ++v) acc[t][v] = acc[t][v] * ht;
                     }
-                    double* b = bp + (R + t0 - base) * NR;
+                    double* b = bc + (R + t0 - base) * NR;
                     for (int t = 0; t < MP; ++t, b += NR)
                         TELVORA_UNROLL
                         for (int v = 0; v < NV; ++v) O::store(b + v * W, acc[t][v]);
@@ -836,10 +840,8 @@ TELVORA_INLINE int decomp_packed(double* band, size_t n, size_t w, double ratio,
 {
     const size_t s = w - 1;
     double h[kBlock];
-    const char* env = getenv("NBX");
-    const size_t nbmax = env ? atoi(env) : kBlock / 2;
     for (size_t R = 1; R < n;) {
-        const size_t nb = n - R < nbmax ? n - R : nbmax;
+        const size_t nb = n - R < kBlock ? n - R : kBlock;
         double gm = gmin;
         if (!block_diagonal<O>(band, s, R, nb, ratio, gm, h)) return rows_straight(band, n, w, ratio, R, gmin);
         block_rest<O>(band, s, R, nb, h);

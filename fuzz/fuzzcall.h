@@ -1,10 +1,10 @@
 // One call of the module through mexFunction and the MEX stand-in, with every promise
 // of a call checked: it ends in an error message, or in status 0 or 1 with the
 // analysis's notifications to match; nothing stays allocated, the store is empty,
-// the same call made again (with another kernel of the band solver) gives the same
-// outcome bit for bit, and a known model made next still gives its own result.  A
-// broken promise prints what was broken and aborts, which the fuzzer reports as a
-// finding.
+// the same call made again (with another kernel of the band solver, and in the
+// scalar form when it was made in the matrix form) gives the same outcome bit for
+// bit, and a known model made next still gives its own result.  A broken promise
+// prints what was broken and aborts, which the fuzzer reports as a finding.
 #ifndef TELVORA_FUZZ_FUZZCALL_H
 #define TELVORA_FUZZ_FUZZCALL_H
 
@@ -22,8 +22,8 @@ struct Outcome {
     std::vector<double> u;     // its values, column order
 };
 
-// Makes the call twice, checking each and comparing both, then the known model;
-// aborts on any fault.
+// Makes the call and its repetitions, checking each and comparing them, then the
+// known model; aborts on any fault.
 Outcome runchecked(const callcodec::Call& call);
 
 // Size in bytes of the model arrays and element buffers that a call declares (0 when

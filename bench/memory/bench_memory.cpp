@@ -22,6 +22,7 @@
 #include "analysis/analysis.h"
 #include "model/memory.h"
 #include "model/model.h"
+#include "report/report.h"
 
 namespace {
 
@@ -167,6 +168,13 @@ double wall()
 
 const double MB = 1024.0 * 1024.0;
 
+// Message id of the last failure notification (400, id) of the analysis, 0 = none.
+int failure = 0;
+void watch(const Notice& notice)
+{
+    if (notice.shape == 2) failure = notice.b;
+}
+
 // Runs one model; the result line goes to out (a pipe to the parent).
 int runmodel(const Mesh& m, std::FILE* out)
 {
@@ -180,6 +188,7 @@ int runmodel(const Mesh& m, std::FILE* out)
     Model& md = model;
     const std::size_t before = heldbytes_p();
     resetpeak_p();
+    setobserver_p(watch);
     const double t = wall();
     const int status = solvemod_p(md.ndim, md.ndof, md.npe, md.nep, md.nel, md.nnd, md.xy,
                                   md.km, md.et, md.ep, md.kr, md.bk, md.sc, md.sl, md.sw,
@@ -201,6 +210,9 @@ int runmodel(const Mesh& m, std::FILE* out)
     if (static_cast<double>(before) != arrays)
         std::fprintf(out, "#   %s: the store holds %.0f bytes, the dimensions give %.0f\n",
                      m.name, static_cast<double>(before), arrays);
+    if (status != 1)
+        std::fprintf(out, "#   %s: the analysis stopped with notification (400, %d)\n", m.name,
+                     failure);
     if (!hwmreset) std::fprintf(out, "#   %s: VmHWM could not be reset; growth from VmRSS\n",
                                 m.name);
     freemod_p();
