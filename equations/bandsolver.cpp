@@ -10,9 +10,10 @@
 // and the result are the same bits on every path (plain C++, SSE2, AVX2; chosen at run
 // time).  The factorisation is left-looking: narrow bands go row by row with the row
 // in vector registers, wider ones in tiles of MR rows by NR columns, each computed from
-// K and the finished rows above.  Nothing of a row is stored before its pivot has
-// passed, so after a failure the rows above the failing row hold U and the rest of the
-// band still holds K, as with the straightforward loops.
+// K and the finished rows above, and the widest in blocks of rows whose operands are
+// packed into small static buffers (the module is single-threaded).  Nothing of a row
+// is stored before its pivot has passed, so after a failure the rows above the failing
+// row hold U and the rest of the band still holds K, as with the straightforward loops.
 //
 // The substitution keeps the order of the definition, in which every unknown waits for
 // the one before it; it is tuned to run at that chain's pace.
@@ -465,6 +466,9 @@ constexpr size_t kBlock = 24;   // rows per block: a multiple of every tile's ro
 constexpr size_t kChunk = 384;  // rows above taken per packing
 constexpr size_t kNrMax = 8;    // widest column tile
 constexpr size_t kPackedMin = 192;  // narrowest band done this way (measured on an AMD EPYC)
+// A block's diagonal part must lie inside its first row's band, and the column tiles
+// read from the rows above may run a tile past a row's end but not past the array.
+static_assert(kPackedMin > kBlock + 2 * kNrMax, "bands too narrow for the packed blocks");
 
 alignas(64) double ap[(kChunk + kBlock) * kBlock];
 alignas(64) double bp[(kChunk + kBlock) * kNrMax];
@@ -760,8 +764,8 @@ void block_rest(double* band, size_t s, size_t R, size_t nb, const double* h)
     for (size_t c0 = kbeg; c0 < R; c0 += kChunk) {
         const size_t c1 = R - c0 > kChunk ? c0 + kChunk : R;
         const bool last = c1 == R;
-        // block_diagonal left the last chunk packed.
-        if (!last) pack_above<MP>(band, s, R, nb, c0, c1);
+        // block_diagonal left the last chunk packed; it stays so unless there are more.
+        if (!last || c0 != kbeg) pack_above<MP>(band, s, R, nb, c0, c1);
         if (last) pack_own<MP>(nb, c1 - c0);
         for (size_t J = R + nd; J <= jend; J += NR) {
             const size_t k0 = J > s && J - s > c0 ? J - s : c0;  // first row reaching J
@@ -834,7 +838,7 @@ void block_rest(double* band, size_t s, size_t R, size_t nb, const double* h)
     }
 }
 
-// Rows 1..n-1 of the general case (row 0 is done) in packed blocks; needs w > kBlock.
+// Rows 1..n-1 of the general case (row 0 is done) in packed blocks; needs w >= kPackedMin.
 template <class O>
 TELVORA_INLINE int decomp_packed(double* band, size_t n, size_t w, double ratio, double& gmin)
 {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the release build (C++ and Octave tests),
-# then the same C++ tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# the same C++ tests under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzzer's
+# seeds and regression inputs with a one-minute fuzz run (clang), and the Windows builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -14,6 +15,12 @@ export UBSAN_OPTIONS=print_stacktrace=1
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTELVORA_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# Whole calls fuzzed with libFuzzer: the seeds, the kept findings and one bounded run.
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
+      -DTELVORA_FUZZ=ON -DTELVORA_TESTS=OFF
+cmake --build build-fuzz -j "$jobs" --target telvora_fuzz telvora_mkcorpus
+ctest --test-dir build-fuzz --output-on-failure
 
 # The same tests, the module DLL and its host in the 32- and 64-bit Windows builds under
 # Wine; skipped with a notice where mingw-w64 or Wine is missing.
