@@ -974,15 +974,14 @@ namespace {
 #endif
 
 // The forward pass walks down columns; for bands up to this width the walk is fetched
-// kAhead rows in advance (wider bands do better with the processor's own prefetching,
-// measured on an AMD EPYC).
-constexpr size_t kFetchWidth = 256, kAhead = 8;
+// kAhead rows in advance element by element, wider ones a cache line at a time
+// (measured on an AMD EPYC).
+constexpr size_t kFetchWidth = 96, kAhead = 8;
 
 // Forward pass for right-hand side p: y_r = (f_r - sum_m U(r-m, r) y_{r-m}) / U(r,r),
 // m ascending.  Each sum starts with the product of the row just solved, so the rows
-// form one chain of dependent subtractions.  Up to kFetchWidth the last solution stays
-// in a register and the column walk is fetched ahead of the chain; wider bands run best
-// as the plain loop.
+// form one chain of dependent subtractions.  The last solution stays in a register and
+// the column walk is fetched ahead of the chain.
 template <bool Single>
 void forward_pass(const double* band, const double* rhs, double* y, size_t n, size_t w, size_t nq,
                   size_t p)
@@ -994,11 +993,27 @@ void forward_pass(const double* band, const double* rhs, double* y, size_t n, si
     y[p] = last;
     msg_p(60, 1, 0);
     if (!fetch) {
+        // Column r+8 of band row r-m lies one cache line past U(r-m, r); fetching it for
+        // every eighth m brings in each line once, eight rows before it is needed.
         for (size_t r = 1; r < n; ++r) {
             const size_t mmax = r < s1 ? r : s1;
-            double sum = rhs[r * q + p];
-            for (size_t m = 1; m <= mmax; ++m) sum -= band[(r - m) * w + m] * y[(r - m) * q + p];
-            y[r * q + p] = sum / band[r * w];
+            double sum = rhs[r * q + p] - band[(r - 1) * w + 1] * last;
+            size_t m = 2, bi = r * w - 2 * s1, yi = (r - 2) * q + p;
+            for (; m < 8 && m <= mmax; ++m, bi -= s1, yi -= q) sum -= band[bi] * y[yi];
+            for (; m + 7 <= mmax; m += 8, bi -= 8 * s1, yi -= 8 * q) {
+                TELVORA_PREFETCH(band + bi + 8);
+                sum -= band[bi] * y[yi];
+                sum -= band[bi - s1] * y[yi - q];
+                sum -= band[bi - 2 * s1] * y[yi - 2 * q];
+                sum -= band[bi - 3 * s1] * y[yi - 3 * q];
+                sum -= band[bi - 4 * s1] * y[yi - 4 * q];
+                sum -= band[bi - 5 * s1] * y[yi - 5 * q];
+                sum -= band[bi - 6 * s1] * y[yi - 6 * q];
+                sum -= band[bi - 7 * s1] * y[yi - 7 * q];
+            }
+            for (; m <= mmax; ++m, bi -= s1, yi -= q) sum -= band[bi] * y[yi];
+            last = sum / band[r * w];
+            y[r * q + p] = last;
             msg_p(60, static_cast<int>(r + 1), 0);
         }
         return;
@@ -1035,9 +1050,8 @@ void forward_pass(const double* band, const double* rhs, double* y, size_t n, si
 }
 
 // Back pass for right-hand side p: u_r = (y_r - sum_j U(r, j) u_j) / U(r,r), j
-// ascending from r+1.  The row walk is contiguous; up to kFetchWidth the rows are
-// fetched two rows ahead and the last solution stays in a register, wider bands run
-// best as the plain loop.
+// ascending from r+1.  The row walk is contiguous and fetched ahead (two rows up to
+// kFetchWidth, one row beyond), and the last solution stays in a register.
 template <bool Single>
 void back_pass(const double* band, double* u, size_t n, size_t w, size_t nq, size_t p)
 {
@@ -1047,11 +1061,16 @@ void back_pass(const double* band, double* u, size_t n, size_t w, size_t nq, siz
     u[lastrow * q + p] = next;
     msg_p(70, static_cast<int>(n), 0);
     if (w > kFetchWidth) {
+        // Wide rows are fetched one row ahead.
         for (size_t r = lastrow; r-- > 0;) {
             const size_t jmax = r + s1 < lastrow ? r + s1 : lastrow;
-            double sum = u[r * q + p];
-            for (size_t j = r + 1; j <= jmax; ++j) sum -= band[r * w + (j - r)] * u[j * q + p];
-            u[r * q + p] = sum / band[r * w];
+            if (r >= 1)
+                for (size_t j = 0; j < w; j += 8) TELVORA_PREFETCH(band + (r - 1) * w + j);
+            const double* row = band + r * w - r;  // U(r, j) at row[j]
+            double sum = u[r * q + p] - row[r + 1] * next;
+            for (size_t j = r + 2; j <= jmax; ++j) sum -= row[j] * u[j * q + p];
+            next = sum / band[r * w];
+            u[r * q + p] = next;
             msg_p(70, static_cast<int>(r + 1), 0);
         }
         return;

@@ -85,12 +85,17 @@ void expect_identical(const Vec& K, int n, int hbw, double ratio, int expected_r
     }
     ASSERT_EQ(ref_result, expected_result) << "the fixture does not do what it should";
 
+    // Two right-hand sides, and the first of them alone (its own path).
     const int nrhs = 2;
-    Vec f(static_cast<std::size_t>(n) * nrhs);
+    Vec f(static_cast<std::size_t>(n) * nrhs), f1(static_cast<std::size_t>(n));
     Lcg rng{99};
     for (double& x : f) x = rng.next();
-    Vec u_ref(f.size(), 0.0);
-    if (ref_result) subst_ref(ref.data(), f.data(), u_ref.data(), n, hbw, nrhs);
+    for (std::size_t r = 0; r < f1.size(); ++r) f1[r] = f[r * nrhs];
+    Vec u_ref(f.size(), 0.0), u1_ref(f1.size(), 0.0);
+    if (ref_result) {
+        subst_ref(ref.data(), f.data(), u_ref.data(), n, hbw, nrhs);
+        subst_ref(ref.data(), f1.data(), u1_ref.data(), n, hbw, 1);
+    }
 
     KernelChoice restore;
     for (int kernel : kKernels) {
@@ -105,6 +110,10 @@ void expect_identical(const Vec& K, int n, int hbw, double ratio, int expected_r
         Vec u(f.size(), 0.0);
         subst_p(band.data(), f.data(), u.data(), n, hbw, nrhs);
         EXPECT_TRUE(same_bits(u, u_ref)) << "first differing entry " << first_difference(u, u_ref);
+        Vec u1(f1.size(), 0.0);
+        subst_p(band.data(), f1.data(), u1.data(), n, hbw, 1);
+        EXPECT_TRUE(same_bits(u1, u1_ref)) << "one right-hand side, first differing entry "
+                                           << first_difference(u1, u1_ref);
     }
 }
 
