@@ -1060,25 +1060,11 @@ void back_pass(const double* band, double* u, size_t n, size_t w, size_t nq, siz
     double next = u[lastrow * q + p] / band[lastrow * w];
     u[lastrow * q + p] = next;
     msg_p(70, static_cast<int>(n), 0);
-    if (w > kFetchWidth) {
-        // Wide rows are fetched one row ahead.
-        for (size_t r = lastrow; r-- > 0;) {
-            const size_t jmax = r + s1 < lastrow ? r + s1 : lastrow;
-            if (r >= 1)
-                for (size_t j = 0; j < w; j += 8) TELVORA_PREFETCH(band + (r - 1) * w + j);
-            const double* row = band + r * w - r;  // U(r, j) at row[j]
-            double sum = u[r * q + p] - row[r + 1] * next;
-            for (size_t j = r + 2; j <= jmax; ++j) sum -= row[j] * u[j * q + p];
-            next = sum / band[r * w];
-            u[r * q + p] = next;
-            msg_p(70, static_cast<int>(r + 1), 0);
-        }
-        return;
-    }
+    const size_t ahead = w > kFetchWidth ? 1 : 2;  // rows fetched in advance
     for (size_t r = lastrow; r-- > 0;) {
         const size_t jmax = r + s1 < lastrow ? r + s1 : lastrow;
-        if (r >= 2)
-            for (size_t j = 0; j < w; j += 8) TELVORA_PREFETCH(band + (r - 2) * w + j);
+        if (r >= ahead)
+            for (size_t j = 0; j < w; j += 8) TELVORA_PREFETCH(band + (r - ahead) * w + j);
         const double* row = band + r * w - r;  // U(r, j) at row[j]
         double sum = u[r * q + p] - row[r + 1] * next;
         for (size_t j = r + 2; j <= jmax; ++j) sum -= row[j] * u[j * q + p];
