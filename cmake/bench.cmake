@@ -13,6 +13,10 @@ if(TELVORA_BENCH)
   target_include_directories(bench_bandsolver PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(bench_bandsolver PRIVATE telvora_core ${TELVORA_OPENBLAS_LIBRARY})
 
+  # Coupled degrees of freedom at scale.
+  add_executable(bench_coupling ${PROJECT_SOURCE_DIR}/bench/bench_coupling.cpp)
+  target_link_libraries(bench_coupling PRIVATE telvora_core)
+
   # Peak memory of the analysis (bench/memory, its own CMakeLists).
   if(EXISTS ${PROJECT_SOURCE_DIR}/bench/memory/CMakeLists.txt)
     add_subdirectory(${PROJECT_SOURCE_DIR}/bench/memory ${CMAKE_BINARY_DIR}/bench/memory)
