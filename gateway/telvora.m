@@ -44,7 +44,8 @@
 %                    npe); Spalten 3 bis 5 werden nicht benutzt. Vorgabe: alle 0
 %   sl  nnd x 1      Schraeglager: 1 = Knoten hat ein Schraeglager, jeder
 %                    andere Wert = keines. Nur in ebenen Modellen (ndim = 2)
-%                    mit ndof >= 2 wirksam.                      Vorgabe: keine
+%                    wirksam; dort braucht ein Schraeglager ndof >= 2, sonst
+%                    endet der Aufruf mit einer Fehlermeldung.   Vorgabe: keine
 %   sw  nnd x 3      Schraeglagerwinkel in Grad gegen die x-Achse (Spalte 1;
 %                    Spalten 2 und 3 werden nicht benutzt).      Vorgabe: 0
 %
@@ -115,8 +116,9 @@
 %     (Laenge unter 1e-8, Dreieck ohne Flaeche) werden uebergangen.
 %   - Fehlerhafte Argumente und widerspruechliche Randbedingungen (ein
 %     festgehaltener Freiheitsgrad mit vorgeschriebener Verschiebung, eine
-%     gekoppelte Gruppe mit zwei verschiedenen Werten) beenden den Aufruf
-%     mit einer Fehlermeldung.
+%     gekoppelte Gruppe mit einem festgehaltenen Freiheitsgrad und einer
+%     vorgeschriebenen Verschiebung oder mit zwei verschiedenen Werten)
+%     beenden den Aufruf mit einer Fehlermeldung.
 %   - Das Modul gibt den Fortschritt (Systemgroesse, Zeiten) auf der
 %     Standardausgabe aus.
 %
