@@ -100,11 +100,13 @@ int rows_straight(double* band, size_t n, size_t w, double ratio, size_t first, 
     return 1;
 }
 
-// Vector operations of a kernel: V holds W doubles, a tile row holds NV vectors.
-// Vectors pass by reference only, so that no vector type crosses a call boundary.
+// Vector operations of a kernel: V holds W doubles, a tile row holds NV vectors.  The
+// packed blocks use tiles of MP rows by PV vectors, of which PK vectors of a row above
+// stay in registers (see reread).  Vectors pass by reference only, so that no vector
+// type crosses a call boundary.
 struct PlainOps {
     using V = double;
-    static constexpr int W = 1, NV = 4, MP = 4;
+    static constexpr int W = 1, NV = 4, MP = 4, PV = 4, PK = 4;
     static TELVORA_INLINE void load(V& v, const double* p) { v = *p; }
     static TELVORA_INLINE void store(double* p, const V& v) { *p = v; }
     static TELVORA_INLINE double get(const V& v, int) { return v; }
@@ -119,7 +121,7 @@ typedef double v4du __attribute__((vector_size(32), aligned(8), may_alias));
 
 struct Sse2Ops {
     using V = v2d;
-    static constexpr int W = 2, NV = 2, MP = 6;
+    static constexpr int W = 2, NV = 2, MP = 6, PV = 2, PK = 2;
     static TELVORA_INLINE void load(V& v, const double* p) { v = *reinterpret_cast<const v2du*>(p); }
     static TELVORA_INLINE void store(double* p, const V& v) { *reinterpret_cast<v2du*>(p) = v; }
     static TELVORA_INLINE double get(const V& v, int l) { return v[l]; }
@@ -128,7 +130,11 @@ struct Sse2Ops {
 
 struct Avx2Ops {
     using V = v4d;
-    static constexpr int W = 4, NV = 2, MP = 6;
+    // Packed tiles of 4 x 12: the 12 accumulators, two vectors of the row above, the
+    // broadcast and a product fill the 16 registers; the third vector is read for each
+    // tile row as a memory operand.  Without fused multiply-add this takes fewer
+    // instructions per product than 6 x 8 tiles (one broadcast per 3 vectors, not 2).
+    static constexpr int W = 4, NV = 2, MP = 4, PV = 3, PK = 2;
     static TELVORA_INLINE void load(V& v, const double* p) { v = *reinterpret_cast<const v4du*>(p); }
     static TELVORA_INLINE void store(double* p, const V& v) { *reinterpret_cast<v4du*>(p) = v; }
     static TELVORA_INLINE double get(const V& v, int l) { return v[l]; }
@@ -448,9 +454,9 @@ TELVORA_INLINE int decomp_tiles(double* band, size_t n, size_t w, double ratio, 
 
 // Packed blocked factorisation for wide bands.
 //
-// Rows go in blocks of up to kBlock rows.  All products from the finished rows above a
-// block come first for every entry (they have the smaller k), then those from the
-// block's own rows, so a block is done in two steps:
+// Rows go in blocks of up to block_rows(w) rows.  All products from the finished rows
+// above a block come first for every entry (they have the smaller k), then those from
+// the block's own rows, so a block is done in two steps:
 //  1. The block's first columns (its diagonal part, nd columns) are computed into the
 //     scratch dg and factorised there, which proves the block's pivots before anything
 //     of the block is stored.  If one fails, the band still holds K from the block's
@@ -462,32 +468,59 @@ TELVORA_INLINE int decomp_tiles(double* band, size_t n, size_t w, double ratio, 
 // the rows above (bp), so that the register tiles stream both from contiguous memory.
 // The block's rows, once finished for a column tile, are appended to bp for the row
 // tiles below.  Every entry still receives its products one at a time in ascending k.
-constexpr size_t kBlock = 24;   // rows per block: a multiple of every tile's row count
-constexpr size_t kChunk = 384;  // rows above taken per packing
-constexpr size_t kNrMax = 8;    // widest column tile
-constexpr size_t kPackedMin = 192;  // narrowest band done this way (measured on an AMD EPYC)
+constexpr size_t kBlock = 72;        // rows per block of the widest bands
+constexpr size_t kBlockNarrow = 36;  // and of the others
+constexpr size_t kChunk = 512;       // rows above taken per packing
+constexpr size_t kNrMax = 12;        // widest column tile
+constexpr size_t kPackedMin = 192;   // narrowest band done this way (measured on an AMD EPYC)
 // A block's diagonal part must lie inside its first row's band, and the column tiles
 // read from the rows above may run a tile past a row's end but not past the array.
 static_assert(kPackedMin > kBlock + 2 * kNrMax, "bands too narrow for the packed blocks");
+
+// Every block reads the rows above it once from memory, so the widest bands take more
+// rows at a time.  The block's own work (its diagonal part in dg, the products among its
+// rows) grows with the square of its height, which narrower bands feel.  Each further
+// chunk of the rows above loads, stores and packs the block's rows once more, hence
+// chunks long enough for hbw 512 in one (all measured on an AMD EPYC).
+size_t block_rows(size_t w)
+{
+    return w >= 448 ? kBlock : kBlockNarrow;
+}
 
 alignas(64) double ap[(kChunk + kBlock) * kBlock];
 alignas(64) double bp[(kChunk + kBlock) * kNrMax];
 alignas(64) double dg[kBlock * kBlock];  // diagonal part of a block, row stride kBlock
 
+// Loads vector v of a row above for one tile row.  The vectors from O::PK on find no
+// register beside the accumulators: they are read again (from the first-level cache)
+// for every tile row, which costs a load where keeping them would spill an
+// accumulator.  The empty asm gives the compiler a new address each time, so that it
+// does not merge the loads back into one.
+template <class O>
+TELVORA_INLINE void reread(typename O::V& x, const double* p)
+{
+#if defined(__GNUC__)
+    __asm__ volatile("" : "+r"(p));
+#endif
+    O::load(x, p);
+}
+
 // acc[t] -= a[t] * b for count rows of the packs, all lanes.
 template <class O>
-TELVORA_INLINE void packed_full(typename O::V (&acc)[O::MP][O::NV], const double* a, const double* b,
+TELVORA_INLINE void packed_full(typename O::V (&acc)[O::MP][O::PV], const double* a, const double* b,
                                 size_t count)
 {
     using V = typename O::V;
-    constexpr int MP = O::MP, NV = O::NV, NR = O::W * O::NV;
+    constexpr int MP = O::MP, NV = O::PV, NR = O::W * O::PV, PK = O::PK;
     for (; count > 0; --count, a += MP, b += NR) {
         V bv[NV];
         TELVORA_UNROLL
-        for (int v = 0; v < NV; ++v) O::load(bv[v], b + v * O::W);
+        for (int v = 0; v < PK; ++v) O::load(bv[v], b + v * O::W);
         TELVORA_UNROLL
         for (int t = 0; t < MP; ++t) {
             const double at = a[t];
+            TELVORA_UNROLL
+            for (int v = PK; v < NV; ++v) reread<O>(bv[v], b + v * O::W);
             TELVORA_UNROLL
             for (int v = 0; v < NV; ++v) acc[t][v] = acc[t][v] - bv[v] * at;
         }
@@ -495,24 +528,32 @@ TELVORA_INLINE void packed_full(typename O::V (&acc)[O::MP][O::NV], const double
 }
 
 // The same for rows that reach only some lanes: lane l takes the row if l <= reach,
-// and reach grows by one from row to row.
+// and reach grows by one from row to row.  Only the vector that holds the row's last
+// lane is masked; the vectors before it take the row whole, those after it are skipped
+// (x - (+0) is x, so leaving a product out and adding +0 give the same bits).
 template <class O>
-TELVORA_INLINE void packed_masked(typename O::V (&acc)[O::MP][O::NV], const double* a, const double* b,
-                                  size_t count, double reach, const typename O::V (&lane)[O::NV])
+TELVORA_INLINE void packed_masked(typename O::V (&acc)[O::MP][O::PV], const double* a, const double* b,
+                                  size_t count, double reach, const typename O::V (&lane)[O::PV])
 {
     using V = typename O::V;
-    constexpr int MP = O::MP, NV = O::NV, NR = O::W * O::NV;
+    constexpr int MP = O::MP, NV = O::PV, W = O::W, NR = W * NV;
     const V zero = {};
     for (; count > 0; --count, a += MP, b += NR, reach += 1.0) {
         TELVORA_UNROLL
         for (int v = 0; v < NV; ++v) {
+            if (reach < static_cast<double>(v * W)) break;  // nor the later vectors
             V bv;
-            O::load(bv, b + v * O::W);
-            const auto in = lane[v] <= reach;
-            TELVORA_UNROLL
-            for (int t = 0; t < MP; ++t) {
-                const V p = bv * a[t];
-                acc[t][v] = acc[t][v] - (in ? p : zero);
+            O::load(bv, b + v * W);
+            if (reach >= static_cast<double>(v * W + W - 1)) {
+                TELVORA_UNROLL
+                for (int t = 0; t < MP; ++t) acc[t][v] = acc[t][v] - bv * a[t];
+            } else {
+                const auto in = lane[v] <= reach;
+                TELVORA_UNROLL
+                for (int t = 0; t < MP; ++t) {
+                    const V p = bv * a[t];
+                    acc[t][v] = acc[t][v] - (in ? p : zero);
+                }
             }
         }
     }
@@ -520,10 +561,10 @@ TELVORA_INLINE void packed_masked(typename O::V (&acc)[O::MP][O::NV], const doub
 
 // Loads rows of a tile: row t from p + t*stride, lanes lo[t]..hi[t] (others +0).
 template <class O>
-TELVORA_INLINE void tile_load(typename O::V (&acc)[O::MP][O::NV], const double* p, size_t stride,
+TELVORA_INLINE void tile_load(typename O::V (&acc)[O::MP][O::PV], const double* p, size_t stride,
                               const long (&lo)[O::MP], const long (&hi)[O::MP])
 {
-    constexpr int MP = O::MP, NV = O::NV, W = O::W, NR = W * NV;
+    constexpr int MP = O::MP, NV = O::PV, W = O::W, NR = W * NV;
     TELVORA_UNROLL
     for (int t = 0; t < MP; ++t) {
         const double* row = p + static_cast<size_t>(t) * stride;
@@ -544,10 +585,10 @@ TELVORA_INLINE void tile_load(typename O::V (&acc)[O::MP][O::NV], const double* 
 }
 
 template <class O>
-TELVORA_INLINE void tile_store(double* p, size_t stride, const typename O::V (&acc)[O::MP][O::NV],
+TELVORA_INLINE void tile_store(double* p, size_t stride, const typename O::V (&acc)[O::MP][O::PV],
                                const long (&lo)[O::MP], const long (&hi)[O::MP])
 {
-    constexpr int MP = O::MP, NV = O::NV, W = O::W, NR = W * NV;
+    constexpr int MP = O::MP, NV = O::PV, W = O::W, NR = W * NV;
     TELVORA_UNROLL
     for (int t = 0; t < MP; ++t) {
         double* row = p + static_cast<size_t>(t) * stride;
@@ -624,14 +665,15 @@ constexpr size_t kAheadRows = 16;
 // packed_full for the first row tile of a column tile: reads the rows above in place
 // (row k at row + k*s) and leaves their copy in b for the other row tiles.
 template <class O>
-TELVORA_INLINE void packed_full_first(typename O::V (&acc)[O::MP][O::NV], const double* a, const double* row,
+TELVORA_INLINE void packed_full_first(typename O::V (&acc)[O::MP][O::PV], const double* a, const double* row,
                                       size_t s, double* b, size_t count)
 {
     using V = typename O::V;
-    constexpr int MP = O::MP, NV = O::NV, NR = O::W * O::NV;
+    constexpr int MP = O::MP, NV = O::PV, NR = O::W * O::PV, PK = O::PK;
     const size_t ahead = kAheadRows * s;
     for (; count > 0; --count, a += MP, b += NR, row += s) {
         __builtin_prefetch(row + ahead, 0, 3);
+        __builtin_prefetch(row + ahead + 8, 0, 3);
         __builtin_prefetch(row + ahead + NR - 1, 0, 3);
         V bv[NV];
         TELVORA_UNROLL
@@ -643,6 +685,8 @@ TELVORA_INLINE void packed_full_first(typename O::V (&acc)[O::MP][O::NV], const 
         for (int t = 0; t < MP; ++t) {
             const double at = a[t];
             TELVORA_UNROLL
+            for (int v = PK; v < NV; ++v) reread<O>(bv[v], b + v * O::W);  // the aligned copy
+            TELVORA_UNROLL
             for (int v = 0; v < NV; ++v) acc[t][v] = acc[t][v] - bv[v] * at;
         }
     }
@@ -652,11 +696,11 @@ TELVORA_INLINE void packed_full_first(typename O::V (&acc)[O::MP][O::NV], const 
 // k0's places); the first nm rows reach only some lanes.  With `first` the rows are
 // read in place and copied into b as they go.
 template <class O>
-TELVORA_INLINE void tile_above(typename O::V (&acc)[O::MP][O::NV], const double* a, const double* band,
+TELVORA_INLINE void tile_above(typename O::V (&acc)[O::MP][O::PV], const double* a, const double* band,
                                size_t s, size_t J, size_t k0, size_t k1, size_t nm, double reach,
-                               const typename O::V (&lane)[O::NV], bool first, double* b)
+                               const typename O::V (&lane)[O::PV], bool first, double* b)
 {
-    constexpr int MP = O::MP, NR = O::W * O::NV;
+    constexpr int MP = O::MP, NR = O::W * O::PV;
     if (first) pack_rows<NR>(band, s, J, k0, k0 + nm, b);
     packed_masked<O>(acc, a, b, nm, reach, lane);
     if (first)
@@ -672,7 +716,9 @@ template <class O>
 bool block_diagonal(double* band, size_t s, size_t R, size_t nb, double ratio, double& gm, double* h)
 {
     using V = typename O::V;
-    constexpr int MP = O::MP, NV = O::NV, W = O::W, NR = W * NV;
+    constexpr int MP = O::MP, NV = O::PV, W = O::W, NR = W * NV;
+    static_assert(kBlock % NR == 0 && kBlockNarrow % NR == 0 && kBlock % MP == 0 && kBlockNarrow % MP == 0,
+                  "a block's diagonal part fills whole tiles, at most kBlock columns");
     const size_t nd = (nb + NR - 1) / NR * NR, tiles = (nb + MP - 1) / MP;
     const double ds = static_cast<double>(s);
     V lane[NV];
@@ -698,6 +744,8 @@ bool block_diagonal(double* band, size_t s, size_t R, size_t nb, double ratio, d
             long lo[MP], hi[MP];
             for (int t = 0; t < MP; ++t) lo[t] = 0, hi[t] = NR - 1;
             for (size_t T = 0; T < tiles; ++T) {
+                // Tiles that lie wholly below the diagonal are never used, nor those below.
+                if (J + NR <= R + T * MP) break;
                 V acc[MP][NV];
                 double* d = dg + T * MP * kBlock + (J - R);
                 tile_load<O>(acc, d, kBlock, lo, hi);
@@ -749,7 +797,7 @@ template <class O>
 void block_rest(double* band, size_t s, size_t R, size_t nb, const double* h)
 {
     using V = typename O::V;
-    constexpr int MP = O::MP, NV = O::NV, W = O::W, NR = W * NV;
+    constexpr int MP = O::MP, NV = O::PV, W = O::W, NR = W * NV;
     const size_t nd = (nb + NR - 1) / NR * NR, tiles = (nb + MP - 1) / MP;
     const size_t jend = R + nb - 1 + s;  // the block's last column
     const double ds = static_cast<double>(s);
@@ -776,6 +824,9 @@ void block_rest(double* band, size_t s, size_t R, size_t nb, const double* h)
             const double reach = static_cast<double>(k0) + ds - static_cast<double>(J);
             for (size_t T = 0; T < tiles; ++T) {
                 const size_t t0 = T * MP;
+                // The tile's rows end before column J: nothing to compute or to append
+                // to bp, and no row above reaches J, so bp needs no packing either.
+                if (J > R + t0 + MP - 1 + s) continue;
                 long lo[MP], hi[MP];
                 for (int t = 0; t < MP; ++t) {
                     const size_t i = R + t0 + static_cast<size_t>(t);
@@ -842,10 +893,10 @@ void block_rest(double* band, size_t s, size_t R, size_t nb, const double* h)
 template <class O>
 TELVORA_INLINE int decomp_packed(double* band, size_t n, size_t w, double ratio, double& gmin)
 {
-    const size_t s = w - 1;
+    const size_t s = w - 1, rows = block_rows(w);
     double h[kBlock];
     for (size_t R = 1; R < n;) {
-        const size_t nb = n - R < kBlock ? n - R : kBlock;
+        const size_t nb = n - R < rows ? n - R : rows;
         double gm = gmin;
         if (!block_diagonal<O>(band, s, R, nb, ratio, gm, h)) return rows_straight(band, n, w, ratio, R, gmin);
         block_rest<O>(band, s, R, nb, h);

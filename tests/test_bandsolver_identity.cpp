@@ -132,7 +132,8 @@ TEST(BandSolverIdentity, RandomPositiveDefiniteBands)
         {16, {10, 16, 17, 401}}, {33, {20, 33, 299}},   {64, {40, 64, 65, 300}},
         {255, {100, 255, 390}}, {256, {100, 256, 389}}, {1000, {150}},
         {1024, {130}},          {2048, {90}},         {200, {60, 200, 263}},
-        {390, {400}},  // the rows above a block are packed in several parts
+        {390, {400}},  {447, {150}}, {448, {150}},  // taller blocks from hbw 448 on
+        {580, {700}},  // the rows above a block are packed in several parts
     };
     std::uint64_t seed = 1;
     for (const Shape& shape : shapes)
@@ -157,11 +158,15 @@ TEST(BandSolverIdentity, FailingPivots)
         // Wide bands factorise blocks of several row tiles side by side: failures in a
         // block's first, middle and last tile.
         {150, 128, 17, true}, {200, 130, 10, true}, {200, 130, 38, false}, {120, 200, 16, false},
-        // The widest bands go in blocks of rows with packed operands: failures at a block's
-        // first, middle and last row, in a short last block, and where the rows above a
-        // block are packed in several parts.
+        // The widest bands go in blocks of rows with packed operands (rows 1-36, 37-72, ...;
+        // from hbw 448 on 1-72, 73-144, ...): failures at a block's first, middle and last
+        // row, in a short last block, and where the rows above a block are packed in
+        // several parts (n 700, hbw 580 from row 577 on).
         {150, 200, 25, true}, {150, 200, 30, false}, {150, 200, 48, false}, {130, 200, 127, true},
         {400, 390, 385, false}, {400, 390, 393, true},
+        {150, 200, 36, false}, {150, 200, 37, true}, {150, 200, 72, true},
+        {160, 700, 72, false}, {160, 700, 73, true}, {160, 700, 110, false}, {160, 700, 155, true},
+        {700, 580, 660, false},
     };
     const double ratio = 1e-2;
     for (const Case& c : cases) {
