@@ -19,6 +19,7 @@
 // the one before it; it is tuned to run at that chain's pace.
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "equations/equations.h"
 #include "report/report.h"
@@ -34,6 +35,19 @@ using std::size_t;
 #define TELVORA_INLINE inline __attribute__((always_inline))
 #else
 #define TELVORA_INLINE inline
+#endif
+
+// Cache hints (nothing where the compiler has none).  TELVORA_FETCH names entry index of
+// base by address only, so it may lie past the array, where the hint does nothing.
+#if defined(__GNUC__)
+#define TELVORA_PREFETCH(p) __builtin_prefetch(p, 0, 2)
+#define TELVORA_FETCH(base, index, rw)                                                       \
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(base) + \
+                                                     (index) * sizeof(double)),               \
+                       rw, 3)
+#else
+#define TELVORA_PREFETCH(p) ((void)0)
+#define TELVORA_FETCH(base, index, rw) ((void)0)
 #endif
 
 namespace {
@@ -672,9 +686,9 @@ TELVORA_INLINE void packed_full_first(typename O::V (&acc)[O::MP][O::PV], const 
     constexpr int MP = O::MP, NV = O::PV, NR = O::W * O::PV, PK = O::PK;
     const size_t ahead = kAheadRows * s;
     for (; count > 0; --count, a += MP, b += NR, row += s) {
-        __builtin_prefetch(row + ahead, 0, 3);
-        __builtin_prefetch(row + ahead + 8, 0, 3);
-        __builtin_prefetch(row + ahead + NR - 1, 0, 3);
+        TELVORA_FETCH(row, ahead, 0);
+        TELVORA_FETCH(row, ahead + 8, 0);
+        TELVORA_FETCH(row, ahead + NR - 1, 0);
         V bv[NV];
         TELVORA_UNROLL
         for (int v = 0; v < NV; ++v) {
@@ -835,6 +849,18 @@ void block_rest(double* band, size_t s, size_t R, size_t nb, const double* h)
                     if (hi[t] > NR - 1) hi[t] = NR - 1;
                 }
                 double* p = band + (R + t0) * s + J;
+                // The block's rows are read with the band's stride, which the hardware
+                // does not foresee: fetch the next tile's (after the last tile, the first
+                // one's of the next column tile) while this one computes.  The addresses
+                // may lie past the band's end, where a prefetch does nothing.
+                {
+                    size_t q = T + 1 < tiles ? (R + t0 + MP) * s + J : R * s + J + NR;
+                    for (int t = 0; t < MP; ++t, q += s) {
+                        TELVORA_FETCH(band, q, 1);
+                        TELVORA_FETCH(band, q + 8, 1);
+                        TELVORA_FETCH(band, q + NR - 1, 1);
+                    }
+                }
                 V acc[MP][NV];
                 tile_load<O>(acc, p, s, lo, hi);
                 const double* a = ap + T * ap_tile<MP> + (k0 - c0) * MP;
@@ -1017,12 +1043,6 @@ int decomp_p(double* band, int n, int hbw, double ratio)
 }
 
 namespace {
-
-#if defined(__GNUC__)
-#define TELVORA_PREFETCH(p) __builtin_prefetch(p, 0, 2)
-#else
-#define TELVORA_PREFETCH(p) ((void)0)
-#endif
 
 // The forward pass walks down columns; for bands up to this width the walk is fetched
 // kAhead rows in advance element by element, wider ones a cache line at a time
