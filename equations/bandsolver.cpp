@@ -82,6 +82,20 @@ int chosen_kernel()
     return best;
 }
 
+// The pivot tests of row i >= 1 with its reduced diagonal g: positive, and from row 2
+// on at least ratio times the smallest pivot of the rows from 1 on, which gm keeps.
+TELVORA_INLINE bool pivot_passes(double g, size_t i, double ratio, double& gm)
+{
+    if (!(g > 0.0)) return false;
+    if (i == 1) {
+        gm = g;
+    } else {
+        if (!(g >= ratio * gm)) return false;  // also fails when unordered
+        if (g < gm) gm = g;
+    }
+    return true;
+}
+
 // Rows first..n-1 of the general case, one row at a time in the order of the
 // definition.  Serves narrow bands and finishes a tile whose pivots fail.
 int rows_straight(double* band, size_t n, size_t w, double ratio, size_t first, double& gmin)
@@ -93,13 +107,7 @@ int rows_straight(double* band, size_t n, size_t w, double ratio, size_t first, 
             const double ukr = band[k * w + (r - k)];
             g -= ukr * ukr;
         }
-        if (!(g > 0.0)) return 0;
-        if (r == 1) {
-            gmin = g;
-        } else {
-            if (!(g >= ratio * gmin)) return 0;  // also fails when unordered
-            if (g < gmin) gmin = g;
-        }
+        if (!pivot_passes(g, r, ratio, gmin)) return 0;
         const double root = std::sqrt(g);
         band[r * w] = root;
         const double h = 1.0 / root;
@@ -277,13 +285,7 @@ TELVORA_INLINE bool tile_step(double* band, size_t w, size_t J, RowTile& T, doub
         }
         if (First) {
             const double g = O::get(acc[t][(D0 + t) / W], (D0 + t) % W);
-            if (!(g > 0.0)) return false;
-            if (i == 1) {
-                gm = g;
-            } else {
-                if (!(g >= ratio * gm)) return false;  // also fails when unordered
-                if (g < gm) gm = g;
-            }
+            if (!pivot_passes(g, i, ratio, gm)) return false;
             const double root = std::sqrt(g);
             T.h[t] = 1.0 / root;
             TELVORA_UNROLL
@@ -361,13 +363,7 @@ TELVORA_INLINE int rows_vector(double* band, size_t n, size_t w, double ratio, d
             }
         }
         const double g = O::get(acc[0], 0);
-        if (!(g > 0.0)) return 0;
-        if (r == 1) {
-            gmin = g;
-        } else {
-            if (!(g >= ratio * gmin)) return 0;  // also fails when unordered
-            if (g < gmin) gmin = g;
-        }
+        if (!pivot_passes(g, r, ratio, gmin)) return 0;
         const double root = std::sqrt(g);
         const double h = 1.0 / root;
         TELVORA_UNROLL
@@ -775,13 +771,7 @@ bool block_diagonal(double* band, size_t s, size_t R, size_t nb, double ratio, d
     for (size_t q = 0; q < nb; ++q) {
         double* dq = dg + q * kBlock;
         const double g = dq[q];
-        if (!(g > 0.0)) return false;
-        if (R + q == 1) {
-            gm = g;
-        } else {
-            if (!(g >= ratio * gm)) return false;  // also fails when unordered
-            if (g < gm) gm = g;
-        }
+        if (!pivot_passes(g, R + q, ratio, gm)) return false;
         const double root = std::sqrt(g);
         const double hq = 1.0 / root;
         h[q] = hq;
