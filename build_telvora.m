@@ -3,8 +3,9 @@ function mexfile = build_telvora(outdir)
 %   build_telvora           baut telvora im aktuellen Ordner
 %   build_telvora(outdir)   baut telvora im Ordner outdir (wird bei Bedarf angelegt)
 %   mexfile = build_telvora(...) gibt den Pfad des erzeugten Moduls zurueck.
-%   Die Hilfe telvora.m wird neben das Modul kopiert; danach genuegt
-%   addpath(outdir), um telvora aufzurufen.
+%   Die Hilfe telvora.m und die Zeichenfunktion telvora_plot.m werden neben
+%   das Modul kopiert; danach genuegt addpath(outdir), um telvora und
+%   telvora_plot aufzurufen.
 %   Benoetigt einen C++17-Compiler, der fuer mex eingerichtet ist
 %   (in MATLAB: mex -setup C++).
 
@@ -49,4 +50,5 @@ function mexfile = build_telvora(outdir)
     mexfile = fullfile(outdir, ['telvora.' mexext]);
   end
   copyfile(fullfile(root, 'gateway', 'telvora.m'), fullfile(outdir, 'telvora.m'));
+  copyfile(fullfile(root, 'gateway', 'telvora_plot.m'), fullfile(outdir, 'telvora_plot.m'));
 end

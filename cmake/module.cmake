@@ -1,6 +1,7 @@
 # The module for GNU Octave: telvora.mex in the build directory, built by mkoctfile
 # from the library sources and the entry point, with the help text telvora.m beside
-# it.  Part of the default build; skipped when mkoctfile is not installed.
+# it and the plot function telvora_plot.m.  Part of the default build; skipped when
+# mkoctfile is not installed.
 if(CMAKE_CROSSCOMPILING)
   return()
 endif()
@@ -34,4 +35,10 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/gateway/telvora.m ${CMAKE_BINARY_DIR}/telvora.m
   DEPENDS ${PROJECT_SOURCE_DIR}/gateway/telvora.m
   VERBATIM)
-add_custom_target(telvora_mex ALL DEPENDS ${TELVORA_MEX} ${CMAKE_BINARY_DIR}/telvora.m)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/telvora_plot.m
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/gateway/telvora_plot.m ${CMAKE_BINARY_DIR}/telvora_plot.m
+  DEPENDS ${PROJECT_SOURCE_DIR}/gateway/telvora_plot.m
+  VERBATIM)
+add_custom_target(telvora_mex ALL
+  DEPENDS ${TELVORA_MEX} ${CMAKE_BINARY_DIR}/telvora.m ${CMAKE_BINARY_DIR}/telvora_plot.m)

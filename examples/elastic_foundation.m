@@ -26,3 +26,8 @@ fprintf('Status: %d\n\n', status);
 fprintf('  Knoten    x [m]      w [mm]   phi [mrad]   p [kN/m^2]\n');
 fprintf('  %6d  %7.2f  %10.3f  %11.4f  %11.1f\n', ...
         [(1:nel + 1)', x', 1000 * u, kf * u(:, 1) / b]');
+
+% Bild des Ergebnisses (Biegelinie, w nach unten), neben diesem Beispiel gespeichert
+bild = fullfile(fileparts(mfilename('fullpath')), 'elastic_foundation.png');
+telvora_plot(xy, km, u, 'wdown', 'on', 'file', bild);
+fprintf('\nBild gespeichert: %s\n', bild);

@@ -67,3 +67,8 @@ fprintf('  Vierecke (4 Knoten) %8.4f\n', -1000 * mean(u4(right, 2)));
 fprintf('  Dreiecke            %8.4f\n', -1000 * mean(u3(right, 2)));
 fprintf('  Vierecke (8 Knoten) %8.4f\n', -1000 * mean(u8(right, 2)));
 fprintf('  Balkentheorie       %8.4f\n', 1000 * beam);
+
+% Bild des Ergebnisses (Netz mit 8 Knoten je Viereck, eingefaerbt nach |u|), neben diesem Beispiel gespeichert
+bild = fullfile(fileparts(mfilename('fullpath')), 'plane_stress_plate.png');
+telvora_plot(xy, q8, u8, 'fill', 'on', 'file', bild);
+fprintf('\nBild gespeichert: %s\n', bild);

@@ -25,3 +25,8 @@ bk([2 3 4], 2) = -50;          % je 50 kN nach unten
 fprintf('Status: %d\n\n', status);
 fprintf('  Knoten      ux [mm]      uy [mm]\n');
 fprintf('  %6d  %11.4f  %11.4f\n', [(1:size(u, 1))', 1000 * u]');
+
+% Bild des Ergebnisses (verformtes Fachwerk), neben diesem Beispiel gespeichert
+bild = fullfile(fileparts(mfilename('fullpath')), 'plane_truss.png');
+telvora_plot(xy, km, u, 'labels', 'on', 'file', bild);
+fprintf('\nBild gespeichert: %s\n', bild);

@@ -28,3 +28,8 @@ bk = zeros(8, 3);
 fprintf('Status: %d\n\n', status);
 fprintf('  Knoten      ux [mm]      uy [mm]   phi [mrad]\n');
 fprintf('  %6d  %11.4f  %11.4f  %11.4f\n', [(1:8)', 1000 * u]');
+
+% Bild des Ergebnisses (verformter Rahmen), neben diesem Beispiel gespeichert
+bild = fullfile(fileparts(mfilename('fullpath')), 'portal_frame.png');
+telvora_plot(xy, km, u, 'labels', 'on', 'file', bild);
+fprintf('\nBild gespeichert: %s\n', bild);

@@ -44,3 +44,8 @@ fprintf('phi entlang y = a/2:\n');
 fprintf('  Knoten    x [m]          phi\n');
 fprintf('  %6d  %7.4f  %11.6f\n', [mid, xy(mid, 1), phi(mid)]');
 fprintf('\nIt / a^4 = %.4f (genau: 0.1406)\n', It / a^4);
+
+% Bild des Ergebnisses (phi als Flaeche ueber den Dreiecken), neben diesem Beispiel gespeichert
+bild = fullfile(fileparts(mfilename('fullpath')), 'scalar_field.png');
+telvora_plot(xy, km, phi, 'file', bild);
+fprintf('\nBild gespeichert: %s\n', bild);

@@ -39,3 +39,8 @@ alpha = 30 * pi / 180;
 fprintf('\nKnoten 5: entlang der Gleitebene %8.4f mm, senkrecht dazu %8.4f mm\n', ...
         1000 * (u(5, 1) * cos(alpha) + u(5, 2) * sin(alpha)), ...
         1000 * (-u(5, 1) * sin(alpha) + u(5, 2) * cos(alpha)));
+
+% Bild des Ergebnisses (verformtes Fachwerk), neben diesem Beispiel gespeichert
+bild = fullfile(fileparts(mfilename('fullpath')), 'skew_coupled.png');
+telvora_plot(xy, km, u, 'labels', 'on', 'file', bild);
+fprintf('\nBild gespeichert: %s\n', bild);

@@ -27,3 +27,8 @@ fprintf('Status: %d\n\n', status);
 fprintf(['  Knoten     ux [mm]     uy [mm]     uz [mm]   rx [mrad]   ry [mrad]' ...
          '   rz [mrad]\n']);
 fprintf('  %6d  %10.4f  %10.4f  %10.4f  %10.4f  %10.4f  %10.4f\n', [(1:8)', 1000 * u]');
+
+% Bild des Ergebnisses (verformtes Raumtragwerk), neben diesem Beispiel gespeichert
+bild = fullfile(fileparts(mfilename('fullpath')), 'space_frame.png');
+telvora_plot(xy, km, u, 'labels', 'on', 'file', bild);
+fprintf('\nBild gespeichert: %s\n', bild);

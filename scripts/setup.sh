@@ -7,6 +7,7 @@ packages=(
   cmake g++ make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   octave liboctave-dev
+  gnuplot-nox fonts-freefont-otf
   clang libclang-rt-14-dev llvm
   valgrind
 )

@@ -19,4 +19,8 @@ foreach(file ${TELVORA_OCTAVE_TESTS})
   set_tests_properties(Octave.${name} PROPERTIES
     ENVIRONMENT "TELVORA_ROOT=${PROJECT_SOURCE_DIR}"
     TIMEOUT 900)
+  # Pictures are drawn without a display, the same on every machine.
+  if(CMAKE_VERSION VERSION_GREATER_EQUAL 3.22)
+    set_tests_properties(Octave.${name} PROPERTIES ENVIRONMENT_MODIFICATION "DISPLAY=unset:")
+  endif()
 endforeach()

@@ -11,6 +11,7 @@
 %!   mexfile = build_telvora (d);
 %!   assert (exist (mexfile, "file") == 2 || exist (mexfile, "file") == 3);
 %!   assert (exist (fullfile (d, "telvora.m"), "file") == 2);
+%!   assert (exist (fullfile (d, "telvora_plot.m"), "file") == 2);
 %!   cd (d);
 %!   assert (strcmp (fileparts (which ("telvora")), d) || strcmp (which ("telvora"), mexfile));
 %!   xy = [0 0; 1 0; 1 1; 0 1];

@@ -2,11 +2,20 @@
 % are built for.
 
 %!function ws = runexample (name)
-%!  % Runs examples/<name>.m and returns its variables.
-%!  file = fullfile (getenv ("TELVORA_ROOT"), "examples", [name ".m"]);
-%!  evalc ("run (file);");
-%!  clear file;
-%!  vars = who ();
+%!  % Runs a copy of examples/<name>.m in a folder of its own, so that its picture
+%!  % lands there, and returns its variables; the picture must have been written.
+%!  folder__ = tempname ();
+%!  mkdir (folder__);
+%!  copyfile (fullfile (getenv ("TELVORA_ROOT"), "examples", [name ".m"]), folder__);
+%!  out__ = evalc ("run (fullfile (folder__, [name '.m']));");
+%!  picture__ = fullfile (folder__, [name ".png"]);
+%!  assert (! isempty (strfind (out__, ["Bild gespeichert: " picture__])), name);
+%!  info__ = dir (picture__);
+%!  assert (numel (info__) == 1 && info__.bytes > 0, name);
+%!  close all;
+%!  confirm_recursive_rmdir (false, "local");
+%!  rmdir (folder__, "s");
+%!  vars = setdiff (who (), {"folder__", "out__", "picture__", "info__", "name"});
 %!  ws = struct ();
 %!  for i = 1:numel (vars)
 %!    ws.(vars{i}) = eval (vars{i});
