@@ -74,13 +74,12 @@ function [h, scale] = telvora_plot(xy, km, u, varargin)
   % Family of each element and the number of its nodes; elements that do not fit
   % the model's dimensions are left out, as the module leaves them out.
   [family, nn] = element_family(codes, ndim, ndof, npe);
-  for e = find(family > 0)'
-    nodes = km(e, 1:nn(e));
-    if any(nodes < 1 | nodes > nnd)
-      error('telvora_plot:km', ...
-            'telvora_plot: Knotennummer in Element %d der Koinzidenzmatrix km liegt nicht zwischen 1 und %d.', ...
-            e, nnd);
-    end
+  inuse = element_positions(family, nn, npe);
+  bad = find(any(inuse & (km < 1 | km > nnd), 2), 1);
+  if ~isempty(bad)
+    error('telvora_plot:km', ...
+          'telvora_plot: Knotennummer in Element %d der Koinzidenzmatrix km liegt nicht zwischen 1 und %d.', ...
+          bad, nnd);
   end
   if ~any(family > 0)
     error('telvora_plot:family', 'telvora_plot: Keines der Elemente gehoert zu einer zeichenbaren Elementfamilie.');
@@ -116,9 +115,9 @@ function [h, scale] = telvora_plot(xy, km, u, varargin)
   % the elements separated by NaN.
   lines = find(family == LINE);
   if ~isempty(lines)
-    ends = km(lines, 1:2)';
-    [x0, y0, z0] = segments(coords, ends);
-    [x1, y1, z1] = segments(coords + scale * disp3, ends);
+    path = reshape([km(lines, 1:2)'; nan(1, numel(lines))], 1, []);
+    [x0, y0, z0] = along(coords, path);
+    [x1, y1, z1] = along(coords + scale * disp3, path);
     if space
       line(x0, y0, z0, 'Parent', ax, 'Color', grey, 'LineWidth', 0.5, 'Tag', 'undeformed');
       line(x1, y1, z1, 'Parent', ax, 'Color', blue, 'LineWidth', 1.5, 'Tag', 'deformed');
@@ -142,10 +141,11 @@ function [h, scale] = telvora_plot(xy, km, u, varargin)
          'Marker', 'o', 'MarkerSize', 4, 'Color', blue, 'Tag', 'nodes');
   end
 
-  % Plane elements: outlines in the order of their boundary.
+  % Plane elements: outlines in the order of their boundary, drawn as lines (far
+  % quicker to draw than unfilled patches).
   planes = find(family == PLANE);
   if ~isempty(planes)
-    faces = boundary_faces(km, codes, planes);
+    path = closed_path(boundary_faces(km, codes, planes));
     if opts.fill
       magnitude = sqrt(sum(disp3 .^ 2, 2));
       % Each triangle takes the mean of its corners: flat colours draw alike in
@@ -155,19 +155,18 @@ function [h, scale] = telvora_plot(xy, km, u, varargin)
             'FaceVertexCData', mean(magnitude(tri), 2), 'FaceColor', 'flat', 'EdgeColor', 'none', ...
             'Tag', 'magnitude');
     end
-    patch('Parent', ax, 'Faces', faces, 'Vertices', coords(:, 1:2), 'FaceColor', 'none', ...
-          'EdgeColor', grey, 'LineWidth', 0.5, 'Tag', 'undeformed');
-    patch('Parent', ax, 'Faces', faces, 'Vertices', coords(:, 1:2) + scale * disp3(:, 1:2), ...
-          'FaceColor', 'none', 'EdgeColor', blue, 'LineWidth', 1, 'Tag', 'deformed');
+    [x0, y0] = along(coords, path);
+    [x1, y1] = along(coords + scale * disp3, path);
+    line(x0, y0, 'Parent', ax, 'Color', grey, 'LineWidth', 0.5, 'Tag', 'undeformed');
+    line(x1, y1, 'Parent', ax, 'Color', blue, 'LineWidth', 1, 'Tag', 'deformed');
   end
 
   % The scalar field: a coloured surface of height scale*phi over the triangles.
   fields = find(family == FIELD);
   if ~isempty(fields)
     phi = u(:, 1);
-    corner = km(fields, [1 4 2 5 3 6]);
-    patch('Parent', ax, 'Faces', corner, 'Vertices', [coords(:, 1:2), zeros(nnd, 1)], ...
-          'FaceColor', 'none', 'EdgeColor', grey, 'LineWidth', 0.5, 'Tag', 'undeformed');
+    [x0, y0] = along(coords, closed_path(km(fields, [1 4 2 5 3 6])));
+    line(x0, y0, zeros(size(x0)), 'Parent', ax, 'Color', grey, 'LineWidth', 0.5, 'Tag', 'undeformed');
     sub = km(fields, [1 4 6, 4 2 5, 6 5 3, 4 5 6]);
     sub = reshape(sub', 3, [])';
     patch('Parent', ax, 'Faces', sub, 'Vertices', [coords(:, 1:2), scale * phi], ...
@@ -223,6 +222,16 @@ function [h, scale] = telvora_plot(xy, km, u, varargin)
   hold(ax, 'off');
   % The colour bar comes last: some toolkits drop labels set after it.
   if ~isempty(fields) || (~isempty(planes) && opts.fill)
+    colours = get(findobj(ax, 'Type', 'patch'), 'FaceVertexCData');
+    if iscell(colours)
+      colours = cat(1, colours{:});
+    end
+    lo = min(colours);
+    hi = max(colours);
+    if lo == hi
+      % One colour only (a single element, or nothing moves): the scale needs a range.
+      set(ax, 'CLim', lo + [-1 1] * max(abs(lo), 1));
+    end
     colorbar(ax);
   end
 
@@ -313,13 +322,16 @@ function [family, nn] = element_family(codes, ndim, ndof, npe)
   family = zeros(numel(codes), 1);
   nn = zeros(numel(codes), 1);
   [known, row] = ismember(codes, table(:, 1));
-  for e = find(known)'
-    t = table(row(e), :);
-    if npe >= t(3) && ndof >= t(4) && ndim >= t(5)
-      family(e) = t(2);
-      nn(e) = t(3);
-    end
-  end
+  fits = false(size(known));
+  fits(known) = npe >= table(row(known), 3) & ndof >= table(row(known), 4) & ndim >= table(row(known), 5);
+  family(fits) = table(row(fits), 2);
+  nn(fits) = table(row(fits), 3);
+end
+
+% Which positions of each km row the element uses (none for elements not drawn).
+function inuse = element_positions(family, nn, npe)
+  inuse = (ones(numel(nn), 1) * (1:npe)) <= (nn * ones(1, npe));
+  inuse(family == 0, :) = false;
 end
 
 % Largest displacement a tenth of the model's extent (the field's largest value a
@@ -349,21 +361,31 @@ end
 
 % The nodes of the drawn elements, ascending.
 function used = used_nodes(km, family, nn)
-  used = [];
-  for e = find(family > 0)'
-    used = [used, km(e, 1:nn(e))]; %#ok<AGROW>
-  end
-  used = unique(used);
+  used = unique(km(element_positions(family, nn, size(km, 2))));
 end
 
-% Coordinates of straight segments between the node pairs in the columns of ends,
-% separated by NaN.
-function [x, y, z] = segments(c, ends)
-  m = size(ends, 2);
-  gap = nan(1, m);
-  x = reshape([reshape(c(ends, 1), 2, m); gap], 1, []);
-  y = reshape([reshape(c(ends, 2), 2, m); gap], 1, []);
-  z = reshape([reshape(c(ends, 3), 2, m); gap], 1, []);
+% Coordinates of the nodes in path, a row of node numbers in which NaN separates
+% the pieces of a line object.
+function [x, y, z] = along(c, path)
+  x = nan(size(path));
+  y = x;
+  z = x;
+  ok = ~isnan(path);
+  x(ok) = c(path(ok), 1);
+  y(ok) = c(path(ok), 2);
+  z(ok) = c(path(ok), 3);
+end
+
+% One path through the rows of faces (node numbers padded with NaN), each closed by
+% its first node and ended by NaN.
+function path = closed_path(faces)
+  m = size(faces, 1);
+  count = sum(~isnan(faces), 2);
+  closed = [faces, nan(m, 2)];
+  closed(sub2ind(size(closed), (1:m)', count + 1)) = faces(:, 1);
+  path = reshape(closed', 1, []);
+  keep = ~isnan(path) | [true, ~isnan(path(1:end - 1))];
+  path = path(keep);
 end
 
 % The beam's cubic deflection between its nodes from w and phi = dw/dx, sampled at
@@ -395,17 +417,13 @@ end
 % Boundary of each plane element as a row of node numbers, padded with NaN.
 function faces = boundary_faces(km, codes, elems)
   faces = nan(numel(elems), 8);
-  for k = 1:numel(elems)
-    e = elems(k);
-    switch codes(e)
-      case 1036
-        order = [1 2 3];
-      case 1037
-        order = [1 2 4 3];
-      otherwise
-        order = [1 5 2 8 4 6 3 7];
+  orders = {1036, [1 2 3]; 1037, [1 2 4 3]; 1416, [1 5 2 8 4 6 3 7]};
+  for k = 1:size(orders, 1)
+    these = codes(elems) == orders{k, 1};
+    order = orders{k, 2};
+    if any(these)
+      faces(these, 1:numel(order)) = km(elems(these), order);
     end
-    faces(k, 1:numel(order)) = km(e, order);
   end
   if all(isnan(faces(:, 5)))
     faces = faces(:, 1:4);
@@ -418,17 +436,16 @@ end
 % Triangles that cover each plane element, for the coloured fill.
 function tri = fill_triangles(km, codes, elems)
   tri = zeros(0, 3);
-  for e = elems(:)'
-    switch codes(e)
-      case 1036
-        t = [1 2 3];
-      case 1037
-        t = [1 2 4; 1 4 3];
-      otherwise
-        t = [1 5 7; 5 2 8; 8 4 6; 6 3 7; 5 8 6; 5 6 7];
+  covers = {1036, [1 2 3]; 1037, [1 2 4; 1 4 3];
+            1416, [1 5 7; 5 2 8; 8 4 6; 6 3 7; 5 8 6; 5 6 7]};
+  for k = 1:size(covers, 1)
+    these = elems(codes(elems) == covers{k, 1});
+    if ~isempty(these)
+      % Element-major rows: the triangles of one element follow each other.
+      t = covers{k, 2}';
+      nodes = km(these, t(:))';
+      tri = [tri; reshape(nodes, 3, [])']; %#ok<AGROW>
     end
-    row = km(e, :);
-    tri = [tri; row(t)]; %#ok<AGROW>
   end
 end
 

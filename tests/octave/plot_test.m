@@ -95,18 +95,30 @@
 %! u = [sin(1:nnd)' / 100, cos(1:nnd)' / 100];
 %! file = [tempname() ".png"];
 %! h = telvora_plot (xy, km, u, "et", et, "scale", 3, "fill", "on", "file", file);
-%! f = objdata (h, "deformed", "Faces");
-%! assert (f(1, 1:4), [1 2 4 3]);
-%! assert (f(2, :), [5 9 6 12 8 10 7 11]);
-%! assert (f(3, 1:3), [13 14 15]);
-%! assert (all (isnan (f(1, 5:end))) && all (isnan (f(3, 4:end))));
-%! assert (objdata (h, "deformed", "Vertices"), xy + 3 * u, 1e-15);
-%! assert (objdata (h, "undeformed", "Vertices"), xy);
+%! path = [1 2 4 3 1 NaN 5 9 6 12 8 10 7 11 5 NaN 13 14 15 13 NaN];
+%! on = ! isnan (path);
+%! for c = 1:2
+%!   d = objdata (h, "deformed", {"XData", "YData"}{c});
+%!   assert (isnan (d), ! on);
+%!   assert (d(on), xy(path(on), c)' + 3 * u(path(on), c)', 1e-15);
+%!   d = objdata (h, "undeformed", {"XData", "YData"}{c});
+%!   assert (d(on), xy(path(on), c)');
+%! endfor
 %! tri = objdata (h, "magnitude", "Faces");
 %! assert (rows (tri), 2 + 6 + 1);
 %! c = objdata (h, "magnitude", "FaceVertexCData");
 %! assert (c, mean (reshape (sqrt (sum (u .^ 2, 2))(tri), size (tri)), 2), 1e-15);
 %! checkpng (h, file);
+%! % Models of one type fill only as many km columns as that type has.
+%! for k = 1:2
+%!   m = {km(1, 1:4), km(3, 1:3)}{k};
+%!   path = {[1 2 4 3 1], [1 2 3 1]}{k};
+%!   [h, s] = telvora_plot (xy, m, u, "fill", "on", "visible", "off");
+%!   x = objdata (h, "deformed", "XData");
+%!   assert (x(! isnan (x)), xy(m(path), 1)' + s * u(m(path), 1)', 1e-15);
+%!   assert (rows (objdata (h, "magnitude", "Faces")), 3 - k);
+%!   close (h);
+%! endfor
 
 %!test
 %! % The scalar field of type 2036 (chosen from the dimensions): the surface has
