@@ -129,3 +129,6 @@
 %   kr = [1 1; 0 1; 0 0];
 %   bk = [0 0; 0 0; 10 -20];
 %   [status, u] = telvora(xy, km, ep, kr, bk)
+%   telvora_plot(xy, km, u)      % zeichnet das Modell unverformt und verformt
+%
+% Siehe auch: telvora_plot

@@ -138,7 +138,8 @@
 %! checkpng (h, file);
 
 %!test
-%! % Input it cannot draw is refused with a message.
+%! % Input it cannot draw is refused with a message; help prints the usage.
+%! assert (! isempty (strfind (evalc ("help telvora_plot"), "Elementfamilien")));
 %! xy = [0 0; 1 0];
 %! cases = {
 %!   {xy, [1 2], zeros(3, 2)}, "Zeile je Knoten"
