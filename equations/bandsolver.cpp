@@ -11,7 +11,8 @@
 // time).  The factorisation is left-looking: narrow bands go row by row with the row
 // in vector registers, wider ones in tiles of MR rows by NR columns, each computed from
 // K and the finished rows above, and the widest in blocks of rows whose operands are
-// packed into small static buffers (the module is single-threaded).  Nothing of a row
+// packed into small static buffers (the module is single-threaded), the finished rows
+// also kept by column tiles in a work block of the factorisation.  Nothing of a row
 // is stored before its pivot has passed, so after a failure the rows above the failing
 // row hold U and the rest of the band still holds K, as with the straightforward loops.
 //
@@ -22,6 +23,7 @@
 #include <cstdint>
 
 #include "equations/equations.h"
+#include "model/memory.h"
 #include "report/report.h"
 
 using std::size_t;
@@ -124,8 +126,8 @@ int rows_straight(double* band, size_t n, size_t w, double ratio, size_t first, 
 
 // Vector operations of a kernel: V holds W doubles, a tile row holds NV vectors.  The
 // packed blocks use tiles of MP rows by PV vectors, of which PK vectors of a row above
-// stay in registers (see reread).  Vectors pass by reference only, so that no vector
-// type crosses a call boundary.
+// stay in registers (see opaque_zeros).  Vectors pass by reference only, so that no
+// vector type crosses a call boundary.
 struct PlainOps {
     using V = double;
     static constexpr int W = 1, NV = 4, MP = 4, PV = 4, PK = 4;
@@ -473,14 +475,15 @@ TELVORA_INLINE int decomp_tiles(double* band, size_t n, size_t w, double ratio, 
 //     first row on, and the straightforward loops redo the block up to the failing row.
 //  2. The remaining columns are computed in place: K minus the products of the rows
 //     above, then those of the block's own rows, times the row's reciprocal root.
-// The rows above are taken in chunks of up to kChunk rows.  A chunk's entries in the
-// block's columns are packed per row tile (ap), and for each column tile its part of
-// the rows above (bp), so that the register tiles stream both from contiguous memory.
-// The block's rows, once finished for a column tile, are appended to bp for the row
-// tiles below.  Every entry still receives its products one at a time in ascending k.
+// The rows above are taken in chunks of up to chunk_rows(w) rows.  A chunk's entries in
+// the block's columns are packed per row tile (ap), and the rows above come for each
+// column tile from its panel (see Panels), so that the register tiles stream both from
+// contiguous memory.  The block's rows, once finished for a column tile, are appended
+// to the panel for the row tiles below and the blocks that follow.  Every entry still
+// receives its products one at a time in ascending k.
 constexpr size_t kBlock = 72;        // rows per block of the widest bands
 constexpr size_t kBlockNarrow = 36;  // and of the others
-constexpr size_t kChunk = 512;       // rows above taken per packing
+constexpr size_t kChunk = 1024;      // most rows above taken per packing
 constexpr size_t kNrMax = 12;        // widest column tile
 constexpr size_t kPackedMin = 192;   // narrowest band done this way (measured on an AMD EPYC)
 // A block's diagonal part must lie inside its first row's band, and the column tiles
@@ -491,28 +494,52 @@ static_assert(kPackedMin > kBlock + 2 * kNrMax, "bands too narrow for the packed
 // rows at a time.  The block's own work (its diagonal part in dg, the products among its
 // rows) grows with the square of its height, which narrower bands feel.  Each further
 // chunk of the rows above loads, stores and packs the block's rows once more, hence
-// chunks long enough for hbw 512 in one (all measured on an AMD EPYC).
+// chunks long enough for hbw 512 in one, and for hbw 1024 from hbw 768 on (all
+// measured on an AMD EPYC).
 size_t block_rows(size_t w)
 {
     return w >= 448 ? kBlock : kBlockNarrow;
 }
 
+size_t chunk_rows(size_t w)
+{
+    return w >= 768 ? kChunk : kChunk / 2;
+}
+
 alignas(64) double ap[(kChunk + kBlock) * kBlock];
-alignas(64) double bp[(kChunk + kBlock) * kNrMax];
 alignas(64) double dg[kBlock * kBlock];  // diagonal part of a block, row stride kBlock
 
-// Loads vector v of a row above for one tile row.  The vectors from O::PK on find no
-// register beside the accumulators: they are read again (from the first-level cache)
-// for every tile row, which costs a load where keeping them would spill an
-// accumulator.  The empty asm gives the compiler a new address each time, so that it
-// does not merge the loads back into one.
+// U by column tiles of nr columns (the tiles start at columns 1, 1+nr, ...).  Read in
+// place, the rows above a column tile come with the band's stride, which the hardware
+// neither foresees nor keeps apart in its caches; so the packed blocks also store each
+// finished row by column tile.  The panel of the tile from column J holds row k's
+// entries J..J+nr-1 (beyond the row's band, whatever the block computed there) at place
+// k - first(J); first(J) lies kNrMax rows before the first row that reaches the tile,
+// which leaves room for the rows of a row tile that reaches it only in part.  Only the
+// tiles that a block can still read are kept, in a ring of slots.
+struct Panels {
+    double* data;
+    size_t nr, slots, rows, s;
+    size_t first(size_t J) const { return J > s + kNrMax ? J - s - kNrMax : 0; }
+    double* at(size_t J, size_t k) const { return data + ((J / nr) % slots * rows + (k - first(J))) * nr; }
+};
+
+// The vectors of a row above from O::PK on find no register beside the accumulators:
+// they are read again (from the first-level cache) for every tile row, which costs a
+// load where keeping them would spill an accumulator.  Tile row t reads them at
+// p + z[t], where z[t] are zeros the compiler cannot see through (the empty asm), so
+// that it does not merge the loads back into one; set once per loop, they cost no
+// instruction per row.
 template <class O>
-TELVORA_INLINE void reread(typename O::V& x, const double* p)
+TELVORA_INLINE void opaque_zeros(size_t (&z)[O::MP])
 {
+    TELVORA_UNROLL
+    for (int t = 0; t < O::MP; ++t) {
+        z[t] = 0;
 #if defined(__GNUC__)
-    __asm__ volatile("" : "+r"(p));
+        if (O::PK < O::PV && t > 0) __asm__ volatile("" : "+r"(z[t]));  // row 0 needs none
 #endif
-    O::load(x, p);
+    }
 }
 
 // acc[t] -= a[t] * b for count rows of the packs, all lanes.
@@ -522,6 +549,8 @@ TELVORA_INLINE void packed_full(typename O::V (&acc)[O::MP][O::PV], const double
 {
     using V = typename O::V;
     constexpr int MP = O::MP, NV = O::PV, NR = O::W * O::PV, PK = O::PK;
+    size_t z[MP];
+    opaque_zeros<O>(z);
     for (; count > 0; --count, a += MP, b += NR) {
         V bv[NV];
         TELVORA_UNROLL
@@ -530,7 +559,7 @@ TELVORA_INLINE void packed_full(typename O::V (&acc)[O::MP][O::PV], const double
         for (int t = 0; t < MP; ++t) {
             const double at = a[t];
             TELVORA_UNROLL
-            for (int v = PK; v < NV; ++v) reread<O>(bv[v], b + v * O::W);
+            for (int v = PK; v < NV; ++v) O::load(bv[v], b + z[t] + v * O::W);
             TELVORA_UNROLL
             for (int v = 0; v < NV; ++v) acc[t][v] = acc[t][v] - bv[v] * at;
         }
@@ -620,25 +649,41 @@ TELVORA_INLINE void tile_store(double* p, size_t stride, const typename O::V (&a
 template <int MP>
 constexpr size_t ap_tile = (kChunk + kBlock) * MP;
 
-// Packs the rows above k = c0..c1-1; +0 where the entry does not exist (those products
-// are never taken).
-template <int MP>
-void pack_above(const double* band, size_t s, size_t R, size_t nb, size_t c0, size_t c1)
+// Packs the rows above k = c0..c1-1 from the panels of the block's first columns; +0
+// where the entry does not exist (those products are never taken).
+template <class O>
+TELVORA_INLINE void pack_above(const Panels& pn, size_t s, size_t R, size_t nb, size_t c0, size_t c1)
 {
-    const size_t tiles = (nb + MP - 1) / MP;
-    for (size_t T = 0; T < tiles; ++T) {
-        double* a = ap + T * ap_tile<MP>;
-        const size_t t0 = T * MP;
-        // Rows from kall on reach all of the tile's columns.
-        const size_t kall = R + t0 + MP - 1 > s ? R + t0 + MP - 1 - s : 0;
-        for (size_t k = c0; k < c1; ++k, a += MP) {
-            const double* row = band + k * s + R + t0;
-            if (k >= kall && t0 + MP <= nb) {
-                for (int u = 0; u < MP; ++u) a[u] = row[u];
-            } else {
-                for (size_t u = 0; u < static_cast<size_t>(MP); ++u)
-                    a[u] = t0 + u < nb && R + t0 + u <= k + s ? row[u] : 0.0;
+    constexpr int MP = O::MP, W = O::W;
+    constexpr size_t NR = static_cast<size_t>(W * O::PV);
+    const size_t cols = (nb + MP - 1) / MP * MP;
+    for (size_t k = c0; k < c1; ++k) {
+        const size_t reach = k + s - R;  // row k holds the block's columns up to this one
+        double* const a = ap + (k - c0) * MP;
+        if (NR % MP == 0 && MP % W == 0) {
+            // Each row tile lies in one panel.
+            for (size_t c = 0; c < cols; c += NR) {
+                const double* const src = c <= reach ? pn.at(R + c, k) : nullptr;
+                for (size_t u = 0; u < NR && c + u < cols; u += MP) {
+                    const size_t t0 = c + u;
+                    double* const d = a + t0 / MP * ap_tile<MP>;
+                    if (t0 + MP <= nb && t0 + MP - 1 <= reach) {
+                        TELVORA_UNROLL
+                        for (int v = 0; v < MP / W; ++v) {
+                            typename O::V x;
+                            O::load(x, src + u + static_cast<size_t>(v * W));
+                            O::store(d + v * W, x);
+                        }
+                    } else {
+                        for (size_t l = 0; l < static_cast<size_t>(MP); ++l)
+                            d[l] = t0 + l < nb && t0 + l <= reach ? src[u + l] : 0.0;
+                    }
+                }
             }
+        } else {
+            for (size_t col = 0; col < cols; ++col)
+                a[col / MP * ap_tile<MP> + col % MP] =
+                    col < nb && col <= reach ? pn.at(R + col / NR * NR, k)[col % NR] : 0.0;
         }
     }
 }
@@ -658,72 +703,23 @@ void pack_own(size_t nb, size_t len)
     }
 }
 
-// The rows above k = k0..k1-1 at columns J..J+NR-1 into b, NR per row (lanes beyond a
-// row's band are read but never taken).
-template <int NR>
-TELVORA_INLINE void pack_rows(const double* band, size_t s, size_t J, size_t k0, size_t k1, double* b)
-{
-    for (size_t k = k0; k < k1; ++k, b += NR) {
-        const double* row = band + k * s + J;
-        for (int l = 0; l < NR; ++l) b[l] = row[l];
-    }
-}
-
-// Rows ahead in the column walk that are fetched while the current one is used.
-constexpr size_t kAheadRows = 16;
-
-// packed_full for the first row tile of a column tile: reads the rows above in place
-// (row k at row + k*s) and leaves their copy in b for the other row tiles.
+// Products of the rows above, count of them, into a tile from the packs a and b (the
+// first row's places); the first nm rows reach only some lanes.
 template <class O>
-TELVORA_INLINE void packed_full_first(typename O::V (&acc)[O::MP][O::PV], const double* a, const double* row,
-                                      size_t s, double* b, size_t count)
-{
-    using V = typename O::V;
-    constexpr int MP = O::MP, NV = O::PV, NR = O::W * O::PV, PK = O::PK;
-    const size_t ahead = kAheadRows * s;
-    for (; count > 0; --count, a += MP, b += NR, row += s) {
-        TELVORA_FETCH(row, ahead, 0);
-        TELVORA_FETCH(row, ahead + 8, 0);
-        TELVORA_FETCH(row, ahead + NR - 1, 0);
-        V bv[NV];
-        TELVORA_UNROLL
-        for (int v = 0; v < NV; ++v) {
-            O::load(bv[v], row + v * O::W);
-            O::store(b + v * O::W, bv[v]);
-        }
-        TELVORA_UNROLL
-        for (int t = 0; t < MP; ++t) {
-            const double at = a[t];
-            TELVORA_UNROLL
-            for (int v = PK; v < NV; ++v) reread<O>(bv[v], b + v * O::W);  // the aligned copy
-            TELVORA_UNROLL
-            for (int v = 0; v < NV; ++v) acc[t][v] = acc[t][v] - bv[v] * at;
-        }
-    }
-}
-
-// Products of the rows above, k = k0..k1-1, into a tile from the packs a and b (row
-// k0's places); the first nm rows reach only some lanes.  With `first` the rows are
-// read in place and copied into b as they go.
-template <class O>
-TELVORA_INLINE void tile_above(typename O::V (&acc)[O::MP][O::PV], const double* a, const double* band,
-                               size_t s, size_t J, size_t k0, size_t k1, size_t nm, double reach,
-                               const typename O::V (&lane)[O::PV], bool first, double* b)
+TELVORA_INLINE void tile_above(typename O::V (&acc)[O::MP][O::PV], const double* a, const double* b,
+                               size_t count, size_t nm, double reach, const typename O::V (&lane)[O::PV])
 {
     constexpr int MP = O::MP, NR = O::W * O::PV;
-    if (first) pack_rows<NR>(band, s, J, k0, k0 + nm, b);
     packed_masked<O>(acc, a, b, nm, reach, lane);
-    if (first)
-        packed_full_first<O>(acc, a + nm * MP, band + (k0 + nm) * s + J, s, b + nm * NR, k1 - k0 - nm);
-    else
-        packed_full<O>(acc, a + nm * MP, b + nm * NR, k1 - k0 - nm);
+    packed_full<O>(acc, a + nm * MP, b + nm * NR, count - nm);
 }
 
 // Block of nb rows from R: its diagonal part into dg, factorised there.  Returns false,
 // with nothing stored, when a pivot fails; otherwise stores it and the reciprocal roots.
 // Leaves the last chunk of the rows above packed in ap.
 template <class O>
-bool block_diagonal(double* band, size_t s, size_t R, size_t nb, double ratio, double& gm, double* h)
+bool block_diagonal(double* band, size_t s, size_t R, size_t nb, double ratio, double& gm, double* h,
+                    const Panels& pn)
 {
     using V = typename O::V;
     constexpr int MP = O::MP, NV = O::PV, W = O::W, NR = W * NV;
@@ -742,9 +738,10 @@ bool block_diagonal(double* band, size_t s, size_t R, size_t nb, double ratio, d
             dg[t * kBlock + c] = t < nb && c >= t ? band[(R + t) * s + R + c] : 0.0;
 
     const size_t kbeg = R > s ? R - s : 0;
-    for (size_t c0 = kbeg; c0 < R; c0 += kChunk) {
-        const size_t c1 = R - c0 > kChunk ? c0 + kChunk : R;
-        pack_above<MP>(band, s, R, nb, c0, c1);
+    const size_t chunk = chunk_rows(s + 1);
+    for (size_t c0 = kbeg; c0 < R; c0 += chunk) {
+        const size_t c1 = R - c0 > chunk ? c0 + chunk : R;
+        pack_above<O>(pn, s, R, nb, c0, c1);
         for (size_t J = R; J < R + nd; J += NR) {
             const size_t k0 = J > s && J - s > c0 ? J - s : c0;
             if (k0 >= c1) break;
@@ -759,8 +756,8 @@ bool block_diagonal(double* band, size_t s, size_t R, size_t nb, double ratio, d
                 V acc[MP][NV];
                 double* d = dg + T * MP * kBlock + (J - R);
                 tile_load<O>(acc, d, kBlock, lo, hi);
-                tile_above<O>(acc, ap + T * ap_tile<MP> + (k0 - c0) * MP, band, s, J, k0, c1, nm, reach,
-                              lane, T == 0, bp);
+                tile_above<O>(acc, ap + T * ap_tile<MP> + (k0 - c0) * MP, pn.at(J, k0), c1 - k0, nm, reach,
+                              lane);
                 tile_store<O>(d, kBlock, acc, lo, hi);
             }
         }
@@ -798,7 +795,7 @@ bool block_diagonal(double* band, size_t s, size_t R, size_t nb, double ratio, d
 
 // The columns of block R (nb rows, pivots proven) beyond its diagonal part, in place.
 template <class O>
-void block_rest(double* band, size_t s, size_t R, size_t nb, const double* h)
+void block_rest(double* band, size_t s, size_t R, size_t nb, const double* h, const Panels& pn)
 {
     using V = typename O::V;
     constexpr int MP = O::MP, NV = O::PV, W = O::W, NR = W * NV;
@@ -813,23 +810,26 @@ void block_rest(double* band, size_t s, size_t R, size_t nb, const double* h)
         for (int v = 0; v < NV; ++v) O::load(lane[v], c + v * W);
     }
     const size_t kbeg = R > s ? R - s : 0;
-    for (size_t c0 = kbeg; c0 < R; c0 += kChunk) {
-        const size_t c1 = R - c0 > kChunk ? c0 + kChunk : R;
+    const size_t chunk = chunk_rows(s + 1);
+    for (size_t c0 = kbeg; c0 < R; c0 += chunk) {
+        const size_t c1 = R - c0 > chunk ? c0 + chunk : R;
         const bool last = c1 == R;
         // block_diagonal left the last chunk packed; it stays so unless there are more.
-        if (!last || c0 != kbeg) pack_above<MP>(band, s, R, nb, c0, c1);
+        if (!last || c0 != kbeg) pack_above<O>(pn, s, R, nb, c0, c1);
         if (last) pack_own<MP>(nb, c1 - c0);
         for (size_t J = R + nd; J <= jend; J += NR) {
             const size_t k0 = J > s && J - s > c0 ? J - s : c0;  // first row reaching J
             if (!last && k0 >= c1) break;  // nor any later column tile
-            const size_t base = k0 < c1 ? k0 : c1;  // the row in bp's first places
-            double* const bc = bp;
+            const size_t base = k0 < c1 ? k0 : c1;  // the row in bc's first places
+            // The column tile's panel; the block's rows are appended to it for the row
+            // tiles below and the blocks that follow.
+            double* const bc = pn.at(J, base);
             const size_t kf = J + NR - 1 > s ? J + NR - 1 - s : 0;  // first row reaching all lanes
             const double reach = static_cast<double>(k0) + ds - static_cast<double>(J);
             for (size_t T = 0; T < tiles; ++T) {
                 const size_t t0 = T * MP;
                 // The tile's rows end before column J: nothing to compute or to append
-                // to bp, and no row above reaches J, so bp needs no packing either.
+                // to the panel (and no row above reaches J).
                 if (J > R + t0 + MP - 1 + s) continue;
                 long lo[MP], hi[MP];
                 for (int t = 0; t < MP; ++t) {
@@ -857,7 +857,7 @@ void block_rest(double* band, size_t s, size_t R, size_t nb, const double* h)
                 if (k0 < c1) {
                     size_t nm = kf > k0 ? kf - k0 : 0;
                     if (nm > c1 - k0) nm = c1 - k0;
-                    tile_above<O>(acc, a, band, s, J, k0, c1, nm, reach, lane, T == 0, bc);
+                    tile_above<O>(acc, a, bc, c1 - k0, nm, reach, lane);
                 }
                 if (last) {
                     // The block's rows above the tile, then the tile's own rows.
@@ -906,21 +906,41 @@ void block_rest(double* band, size_t s, size_t R, size_t nb, const double* h)
 }
 
 // Rows 1..n-1 of the general case (row 0 is done) in packed blocks; needs w >= kPackedMin.
+// Returns -1, with nothing done, when there is no storage for the panels.
 template <class O>
 TELVORA_INLINE int decomp_packed(double* band, size_t n, size_t w, double ratio, double& gmin)
 {
+    constexpr size_t NR = static_cast<size_t>(O::W * O::PV);
     const size_t s = w - 1, rows = block_rows(w);
+    if (n < 2) return 1;
+    // A block reads the column tiles from its first row's column to its last row's band
+    // end; the slots cover that span and one more, so that a tile's slot is taken again
+    // only after the blocks have passed it.
+    Panels pn{nullptr, NR, 0, 0, s};
+    pn.rows = s + NR + kNrMax < n + O::MP ? s + NR + kNrMax : n + O::MP;
+    pn.slots = (rows < n ? rows : n) + s;
+    pn.slots = pn.slots / NR + 2;
+    // About 8.8 hbw^2 bytes, held only while the factorisation runs.
+    pn.data = static_cast<double*>(getmem_p(pn.slots * pn.rows, NR * sizeof(double)));
+    if (!pn.data) return -1;
+    for (size_t J = 1; J <= s; J += NR)  // row 0
+        for (size_t l = 0; l < NR; ++l) pn.at(J, 0)[l] = band[J + l];
     double h[kBlock];
+    int result = 1;
     for (size_t R = 1; R < n;) {
         const size_t nb = n - R < rows ? n - R : rows;
         double gm = gmin;
-        if (!block_diagonal<O>(band, s, R, nb, ratio, gm, h)) return rows_straight(band, n, w, ratio, R, gmin);
-        block_rest<O>(band, s, R, nb, h);
+        if (!block_diagonal<O>(band, s, R, nb, ratio, gm, h, pn)) {
+            result = rows_straight(band, n, w, ratio, R, gmin);
+            break;
+        }
+        block_rest<O>(band, s, R, nb, h, pn);
         gmin = gm;
         for (size_t i = R; i < R + nb; ++i) msg_p(50, static_cast<int>(i + 1), 0);
         R += nb;
     }
-    return 1;
+    freemem_p(pn.data);
+    return result;
 }
 
 // Wide bands share each column tile of the rows above among more row tiles.
@@ -939,7 +959,10 @@ TELVORA_INLINE int decomp_with(double* band, size_t n, size_t w, double ratio, d
         const int result = rows_narrow<O>(band, n, w, ratio, gmin);
         if (result >= 0) return result;
     }
-    if (w >= kPackedMin) return decomp_packed<O>(band, n, w, ratio, gmin);
+    if (w >= kPackedMin) {
+        const int result = decomp_packed<O>(band, n, w, ratio, gmin);
+        if (result >= 0) return result;
+    }
     if (w >= NR) return decomp_tiles<O>(band, n, w, ratio, gmin, tiles_per_block(w));
     return rows_straight(band, n, w, ratio, 1, gmin);
 }

@@ -10,6 +10,7 @@
 
 #include "bandsolver_ref.h"
 #include "equations/equations.h"
+#include "model/memory.h"
 #include "notices.h"
 
 namespace {
@@ -72,8 +73,9 @@ struct KernelChoice {
 const int kKernels[] = {1, 2, 3};  // plain C++, SSE2, AVX2
 
 // Factorises (and, on success, solves) band with the reference and with every
-// available kernel and expects the same bits and notifications.
-void expect_identical(const Vec& K, int n, int hbw, double ratio, int expected_result)
+// available kernel and expects the same bits and notifications, and no block held
+// afterwards.  With starve, decomp_p's work block is refused.
+void expect_identical(const Vec& K, int n, int hbw, double ratio, int expected_result, bool starve = false)
 {
     Vec ref = K;
     std::vector<Recorded> ref_notes;
@@ -103,7 +105,11 @@ void expect_identical(const Vec& K, int n, int hbw, double ratio, int expected_r
         SCOPED_TRACE(::testing::Message() << "kernel " << kernel);
         Vec band = K;
         NoticeRecorder rec;
+        const long held = liveblocks_p();
+        if (starve) setfailat_p(1);
         EXPECT_EQ(decomp_p(band.data(), n, hbw, ratio), ref_result);
+        setfailat_p(0);
+        EXPECT_EQ(liveblocks_p(), held);
         EXPECT_TRUE(same_bits(band, ref)) << "first differing position " << first_difference(band, ref);
         EXPECT_EQ(rec.all(), ref_notes);
         if (!ref_result) continue;
@@ -193,4 +199,15 @@ TEST(BandSolverIdentity, FailingPivots)
             EXPECT_NE(band[d - w], K[d - w]);
         }
     }
+}
+
+// The widest bands keep their finished rows in a work block as well; without it they
+// take the tiles of the narrower bands, with the same bits.
+TEST(BandSolverIdentity, WidestBandsWithoutTheirWorkBlock)
+{
+    expect_identical(random_spd_band(300, 256, 7), 300, 256, 1e-8, 1, true);
+    expect_identical(random_spd_band(130, 1024, 8), 130, 1024, 1e-8, 1, true);
+    Vec K = random_spd_band(150, 200, 9);
+    K[40 * 200] = -1.0;  // fails at row 40
+    expect_identical(K, 150, 200, 1e-8, 0, true);
 }
