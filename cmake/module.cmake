@@ -30,15 +30,13 @@ add_custom_command(
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   COMMENT "Building telvora.mex with mkoctfile"
   VERBATIM)
-add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/telvora.m
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/gateway/telvora.m ${CMAKE_BINARY_DIR}/telvora.m
-  DEPENDS ${PROJECT_SOURCE_DIR}/gateway/telvora.m
-  VERBATIM)
-add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/telvora_plot.m
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/gateway/telvora_plot.m ${CMAKE_BINARY_DIR}/telvora_plot.m
-  DEPENDS ${PROJECT_SOURCE_DIR}/gateway/telvora_plot.m
-  VERBATIM)
-add_custom_target(telvora_mex ALL
-  DEPENDS ${TELVORA_MEX} ${CMAKE_BINARY_DIR}/telvora.m ${CMAKE_BINARY_DIR}/telvora_plot.m)
+set(TELVORA_MFILES)
+foreach(mfile telvora.m telvora_plot.m)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/${mfile}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/gateway/${mfile} ${CMAKE_BINARY_DIR}/${mfile}
+    DEPENDS ${PROJECT_SOURCE_DIR}/gateway/${mfile}
+    VERBATIM)
+  list(APPEND TELVORA_MFILES ${CMAKE_BINARY_DIR}/${mfile})
+endforeach()
+add_custom_target(telvora_mex ALL DEPENDS ${TELVORA_MEX} ${TELVORA_MFILES})

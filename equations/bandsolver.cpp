@@ -869,8 +869,7 @@ void block_rest(double* band, size_t s, size_t R, size_t nb, const double* h, co
                         const double* aq = ap + T * ap_tile<MP> + (q0 - c0) * MP;
                         const double* bq = bc + (q0 - base) * NR;
                         const double rq = static_cast<double>(q0) + ds - static_cast<double>(J);
-                        packed_masked<O>(acc, aq, bq, nm, rq, lane);
-                        packed_full<O>(acc, aq + nm * MP, bq + nm * NR, count - nm);
+                        tile_above<O>(acc, aq, bq, count, nm, rq, lane);
                     }
                     const bool edge = J + NR - 1 > R + t0 + s;
                     TELVORA_UNROLL

@@ -86,21 +86,22 @@ function [h, scale] = telvora_plot(xy, km, u, varargin)
   end
 
   LINE = 1; BEAM = 2; PLANE = 3; FIELD = 4;
-  space = any(family == LINE & ismember(codes, [110 120])) || any(family == FIELD);
+  drawn = family(family > 0);
+  only_beams = all(drawn == BEAM);
+  only_fields = all(drawn == FIELD);
+  % Only the space types use z; everything else lies in the x-y plane.
+  spatial = any(family == LINE & ismember(codes, [110 120]));
+  space = spatial || any(family == FIELD);
   coords = zeros(nnd, 3);
-  coords(:, 1:min(ndim, 3)) = xy(:, 1:min(ndim, 3));
-  if ~any(family == LINE & ismember(codes, [110 120]))
-    coords(:, 3) = 0;
-  end
   disp3 = zeros(nnd, 3);
-  ntrans = min([ndof, ndim, 3]);
-  disp3(:, 1:ntrans) = u(:, 1:ntrans);
-  if ~any(family == LINE & ismember(codes, [110 120]))
-    disp3(:, 3) = 0;
-  end
+  nc = min(ndim, 2 + spatial);
+  coords(:, 1:nc) = xy(:, 1:nc);
+  nt = min(ndof, nc);
+  disp3(:, 1:nt) = u(:, 1:nt);
+  used = used_nodes(km, family, nn);
 
   if isempty(opts.scale)
-    scale = automatic_scale(coords, disp3, u, km, family, nn, ndim);
+    scale = automatic_scale(coords, disp3, u, used, only_beams, only_fields, ndim);
   else
     scale = opts.scale;
   end
@@ -110,12 +111,13 @@ function [h, scale] = telvora_plot(xy, km, u, varargin)
   hold(ax, 'on');
   grey = [0.6 0.6 0.6];
   blue = [0.0 0.3 0.8];
+  colours = [];  % the colour data drawn, for the colour bar
 
   % Line elements: one line object each for the undeformed and the deformed model,
   % the elements separated by NaN.
   lines = find(family == LINE);
   if ~isempty(lines)
-    path = reshape([km(lines, 1:2)'; nan(1, numel(lines))], 1, []);
+    path = segment_path(km, lines);
     [x0, y0, z0] = along(coords, path);
     [x1, y1, z1] = along(coords + scale * disp3, path);
     if space
@@ -131,13 +133,11 @@ function [h, scale] = telvora_plot(xy, km, u, varargin)
   beams = find(family == BEAM);
   if ~isempty(beams)
     [xb, wb] = deflection_line(xy(:, 1), u(:, 1:2), km(beams, 1:2), scale);
-    ends = km(beams, 1:2)';
-    xa = [reshape(xy(ends, 1), 2, []); nan(1, numel(beams))];
-    line(reshape(xa, 1, []), zeros(1, numel(xa)), 'Parent', ax, 'Color', grey, ...
-         'LineWidth', 0.5, 'Tag', 'undeformed');
+    xa = along(coords, segment_path(km, beams));
+    line(xa, zeros(size(xa)), 'Parent', ax, 'Color', grey, 'LineWidth', 0.5, 'Tag', 'undeformed');
     line(xb, wb, 'Parent', ax, 'Color', blue, 'LineWidth', 1.5, 'Tag', 'deformed');
-    used = unique(ends(:));
-    line(xy(used, 1)', scale * u(used, 1)', 'Parent', ax, 'LineStyle', 'none', ...
+    ends = unique(km(beams, 1:2));
+    line(xy(ends, 1)', scale * u(ends, 1)', 'Parent', ax, 'LineStyle', 'none', ...
          'Marker', 'o', 'MarkerSize', 4, 'Color', blue, 'Tag', 'nodes');
   end
 
@@ -151,8 +151,9 @@ function [h, scale] = telvora_plot(xy, km, u, varargin)
       % Each triangle takes the mean of its corners: flat colours draw alike in
       % every graphics toolkit.
       tri = fill_triangles(km, codes, planes);
+      colours = mean(magnitude(tri), 2);
       patch('Parent', ax, 'Faces', tri, 'Vertices', coords(:, 1:2) + scale * disp3(:, 1:2), ...
-            'FaceVertexCData', mean(magnitude(tri), 2), 'FaceColor', 'flat', 'EdgeColor', 'none', ...
+            'FaceVertexCData', colours, 'FaceColor', 'flat', 'EdgeColor', 'none', ...
             'Tag', 'magnitude');
     end
     [x0, y0] = along(coords, path);
@@ -171,27 +172,20 @@ function [h, scale] = telvora_plot(xy, km, u, varargin)
     sub = reshape(sub', 3, [])';
     patch('Parent', ax, 'Faces', sub, 'Vertices', [coords(:, 1:2), scale * phi], ...
           'FaceVertexCData', phi, 'FaceColor', 'interp', 'EdgeColor', 'none', 'Tag', 'deformed');
+    colours = [colours; phi];
   end
 
   if opts.labels
-    used = used_nodes(km, family, nn);
-    if ~isempty(beams) && isempty(lines) && isempty(planes) && isempty(fields)
-      pos = [xy(used, 1), zeros(numel(used), 2)];
-    else
-      pos = coords(used, :);
+    pos = coords(used, :);
+    if only_beams
+      pos(:, 2:3) = 0;  % on the beam's axis
     end
-    for k = 1:numel(used)
-      if space
-        text(pos(k, 1), pos(k, 2), pos(k, 3), sprintf(' %d', used(k)), 'Parent', ax, ...
-             'FontSize', 8, 'Color', [0.3 0.3 0.3], 'Tag', 'label');
-      else
-        text(pos(k, 1), pos(k, 2), sprintf(' %d', used(k)), 'Parent', ax, ...
-             'FontSize', 8, 'Color', [0.3 0.3 0.3], 'Tag', 'label');
-      end
-    end
+    names = arrayfun(@(k) sprintf(' %d', k), used(:), 'UniformOutput', false);
+    text(pos(:, 1), pos(:, 2), pos(:, 3), names, 'Parent', ax, ...
+         'FontSize', 8, 'Color', [0.3 0.3 0.3], 'Tag', 'label');
   end
 
-  if ~isempty(beams) && isempty(lines) && isempty(planes) && isempty(fields)
+  if only_beams
     xlabel(ax, 'x');
     ylabel(ax, 'w');
     if opts.wdown
@@ -211,7 +205,7 @@ function [h, scale] = telvora_plot(xy, km, u, varargin)
     end
     view(ax, 3);
   end
-  if ~isempty(fields) && isempty(lines) && isempty(planes) && isempty(beams)
+  if only_fields
     title(ax, sprintf('Feldgroesse phi (Farbe), Hoehe %.3g * phi', scale));
   elseif ~isempty(planes) && opts.fill
     title(ax, sprintf('Verformung %.3g-fach, Farbe: |u|', scale));
@@ -221,11 +215,7 @@ function [h, scale] = telvora_plot(xy, km, u, varargin)
   box(ax, 'on');
   hold(ax, 'off');
   % The colour bar comes last: some toolkits drop labels set after it.
-  if ~isempty(fields) || (~isempty(planes) && opts.fill)
-    colours = get(findobj(ax, 'Type', 'patch'), 'FaceVertexCData');
-    if iscell(colours)
-      colours = cat(1, colours{:});
-    end
+  if ~isempty(colours)
     lo = min(colours);
     hi = max(colours);
     if lo == hi
@@ -336,13 +326,12 @@ end
 
 % Largest displacement a tenth of the model's extent (the field's largest value a
 % quarter); 1 when nothing moves.
-function scale = automatic_scale(coords, disp3, u, km, family, nn, ndim)
-  used = used_nodes(km, family, nn);
-  if all(family(family > 0) == 2)
+function scale = automatic_scale(coords, disp3, u, used, only_beams, only_fields, ndim)
+  if only_beams
     extent = max(coords(used, 1)) - min(coords(used, 1));
     largest = max(abs(u(used, 1)));
     fraction = 0.1;
-  elseif all(family(family > 0) == 4)
+  elseif only_fields
     c = coords(used, 1:min(ndim, 2));
     extent = max(max(c, [], 1) - min(c, [], 1));
     largest = max(abs(u(used, 1)));
@@ -362,6 +351,11 @@ end
 % The nodes of the drawn elements, ascending.
 function used = used_nodes(km, family, nn)
   used = unique(km(element_positions(family, nn, size(km, 2))));
+end
+
+% One path through the first two nodes of the elements elems, a piece each.
+function path = segment_path(km, elems)
+  path = reshape([km(elems, 1:2)'; nan(1, numel(elems))], 1, []);
 end
 
 % Coordinates of the nodes in path, a row of node numbers in which NaN separates
@@ -459,10 +453,10 @@ function h = new_figure(visible)
   end
   if octave
     state = warning('off', 'Octave:gnuplot-graphics');
-    h = figure('Visible', visible);
+  end
+  h = figure('Visible', visible);
+  if octave
     warning(state);
-  else
-    h = figure('Visible', visible);
   end
 end
 
