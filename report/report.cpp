@@ -145,6 +145,11 @@ void msg_p(int n, int* hbw, int one)
     notify(Notice{4, n, hbw != nullptr ? *hbw : 0, one, hbw, nullptr, nullptr});
 }
 
+void skipel_p(int elnum, int reason)
+{
+    notify(Notice{5, elnum, reason, 0, nullptr, nullptr, nullptr});
+}
+
 void setobserver_p(NoticeObserver obs) { observer = obs; }
 
 void setprinter_p(Printer p) { printer = p != nullptr ? p : printstdout; }
