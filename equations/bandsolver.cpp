@@ -84,15 +84,25 @@ int chosen_kernel()
     return best;
 }
 
+// The last failed pivot test; every path that fails ends with the test of the failing
+// row, so decomp_p reports it from here.
+DecompFailure lastfail = {-1, 0, 0.0, 0.0};
+
+bool pivot_fails(int reason, double g, size_t i, double gm)
+{
+    lastfail = DecompFailure{static_cast<int>(i), reason, g, gm};
+    return false;
+}
+
 // The pivot tests of row i >= 1 with its reduced diagonal g: positive, and from row 2
 // on at least ratio times the smallest pivot of the rows from 1 on, which gm keeps.
 TELVORA_INLINE bool pivot_passes(double g, size_t i, double ratio, double& gm)
 {
-    if (!(g > 0.0)) return false;
+    if (!(g > 0.0)) return pivot_fails(1, g, i, i == 1 ? 0.0 : gm);
     if (i == 1) {
         gm = g;
     } else {
-        if (!(g >= ratio * gm)) return false;  // also fails when unordered
+        if (!(g >= ratio * gm)) return pivot_fails(2, g, i, gm);  // also fails when unordered
         if (g < gm) gm = g;
     }
     return true;
@@ -103,6 +113,7 @@ TELVORA_INLINE bool pivot_passes(double g, size_t i, double ratio, double& gm)
 int rows_straight(double* band, size_t n, size_t w, double ratio, size_t first, double& gmin)
 {
     for (size_t r = first; r < n; ++r) {
+        if (stopsoon_p()) return 0;  // the host's interrupt
         const size_t k0 = r + 1 >= w ? r + 1 - w : 0;
         double g = band[r * w];
         for (size_t k = k0; k < r; ++k) {
@@ -340,6 +351,7 @@ TELVORA_INLINE int rows_vector(double* band, size_t n, size_t w, double ratio, d
     }
 
     for (size_t r = 1; r < n; ++r) {
+        if (stopsoon_p()) return 0;  // the host's interrupt
         double* row = band + r * w;  // K(r, r + lane)
         V acc[NVR] = {};
         TELVORA_UNROLL
@@ -424,6 +436,7 @@ TELVORA_INLINE int decomp_tiles(double* band, size_t n, size_t w, double ratio, 
     const size_t s = w - 1;
     size_t R = 1;
     while (n - R >= static_cast<size_t>(MR)) {
+        if (stop_p()) return 0;  // the host's interrupt, between blocks
         RowTile T[kMaxTiles] = {};
         int nt = 0;
         for (size_t I = R; nt < tiles && n - I >= static_cast<size_t>(MR); I += MR, ++nt) T[nt].I = I;
@@ -927,6 +940,10 @@ TELVORA_INLINE int decomp_packed(double* band, size_t n, size_t w, double ratio,
     double h[kBlock];
     int result = 1;
     for (size_t R = 1; R < n;) {
+        if (stop_p()) {  // the host's interrupt, between blocks
+            result = 0;
+            break;
+        }
         const size_t nb = n - R < rows ? n - R : rows;
         double gm = gmin;
         if (!block_diagonal<O>(band, s, R, nb, ratio, gm, h, pn)) {
@@ -1017,7 +1034,10 @@ int setbandkernel_p(int kernel)
     return 1;
 }
 
-int decomp_p(double* band, int n, int hbw, double ratio)
+namespace {
+
+// decomp_p without its report of the failure.
+int decomp_rows(double* band, int n, int hbw, double ratio)
 {
     msg_p(1, 0, 0);
     const size_t w = static_cast<size_t>(hbw);
@@ -1025,8 +1045,13 @@ int decomp_p(double* band, int n, int hbw, double ratio)
 
     if (hbw == 1) {
         for (size_t r = 0; r < rows; ++r) {
+            if (stopsoon_p()) {  // the host's interrupt
+                msg_p(1000, 0, 0);
+                return 0;
+            }
             const double g = band[r];
             if (!(g > 0.0)) {
+                pivot_fails(1, g, r, 0.0);
                 msg_p(1000, 0, 0);
                 return 0;
             }
@@ -1040,6 +1065,7 @@ int decomp_p(double* band, int n, int hbw, double ratio)
     // Row 0: divided by its root; neither tested against the ratio nor part of the minimum.
     const double g0 = band[0];
     if (!(g0 > 0.0)) {
+        pivot_fails(1, g0, 0, 0.0);
         msg_p(1000, 0, 0);
         return 0;
     }
@@ -1051,6 +1077,16 @@ int decomp_p(double* band, int n, int hbw, double ratio)
     double gmin = 0.0;
     const int result = decomp_rest(band, rows, w, ratio, gmin);
     msg_p(1000, 0, 0);
+    return result;
+}
+
+}  // namespace
+
+int decomp_p(double* band, int n, int hbw, double ratio, DecompFailure* why)
+{
+    lastfail = DecompFailure{-1, 0, 0.0, 0.0};
+    const int result = decomp_rows(band, n, hbw, ratio);
+    if (why != nullptr) *why = result == 1 ? DecompFailure{-1, 0, 0.0, 0.0} : lastfail;
     return result;
 }
 
@@ -1079,6 +1115,7 @@ void forward_pass(const double* band, const double* rhs, double* y, size_t n, si
         // Column r+8 of band row r-m lies one cache line past U(r-m, r); fetching it for
         // every eighth m brings in each line once, eight rows before it is needed.
         for (size_t r = 1; r < n; ++r) {
+            if (stopsoon_p()) return;  // the host's interrupt
             const size_t mmax = r < s1 ? r : s1;
             double sum = rhs[r * q + p] - band[(r - 1) * w + 1] * last;
             size_t m = 2, bi = r * w - 2 * s1, yi = (r - 2) * q + p;
@@ -1102,6 +1139,7 @@ void forward_pass(const double* band, const double* rhs, double* y, size_t n, si
         return;
     }
     for (size_t r = 1; r < n; ++r) {
+        if (stopsoon_p()) return;  // the host's interrupt
         const size_t mmax = r < s1 ? r : s1;
         double sum = rhs[r * q + p] - band[(r - 1) * w + 1] * last;
         // U(r-m, r) lies at r*w - m*s1; y_{r-m} at (r-m)*q + p.
@@ -1145,6 +1183,7 @@ void back_pass(const double* band, double* u, size_t n, size_t w, size_t nq, siz
     msg_p(70, static_cast<int>(n), 0);
     const size_t ahead = w > kFetchWidth ? 1 : 2;  // rows fetched in advance
     for (size_t r = lastrow; r-- > 0;) {
+        if (stopsoon_p()) return;  // the host's interrupt
         const size_t jmax = r + s1 < lastrow ? r + s1 : lastrow;
         if (r >= ahead)
             for (size_t j = 0; j < w; j += 8) TELVORA_PREFETCH(band + (r - ahead) * w + j);
@@ -1173,6 +1212,10 @@ void subst_p(const double* band, const double* rhs, double* u, int n, int hbw, i
     if (hbw == 1) {
         for (size_t p = 0; p < q; ++p)
             for (size_t r = 0; r < rows; ++r) {
+                if (stopsoon_p()) {  // the host's interrupt
+                    msg_p(1000, 0, 0);
+                    return;
+                }
                 const double d = band[r];
                 u[r * q + p] = rhs[r * q + p] / (d * d);
                 msg_p(60, static_cast<int>(r + 1), 0);
@@ -1182,13 +1225,14 @@ void subst_p(const double* band, const double* rhs, double* u, int n, int hbw, i
         return;
     }
 
+    // A pass that the host's interrupt ended leaves u unfinished; stop_p() tells it.
     if (q == 1) {
         forward_pass<true>(band, rhs, u, rows, w, 1, 0);
-        back_pass<true>(band, u, rows, w, 1, 0);
+        if (!stop_p()) back_pass<true>(band, u, rows, w, 1, 0);
     } else {
-        for (size_t p = 0; p < q; ++p) {
+        for (size_t p = 0; p < q && !stop_p(); ++p) {
             forward_pass<false>(band, rhs, u, rows, w, q, p);
-            back_pass<false>(band, u, rows, w, q, p);
+            if (!stop_p()) back_pass<false>(band, u, rows, w, q, p);
         }
     }
     msg_p(1000, 0, 0);
