@@ -1,11 +1,12 @@
 function mexfile = build_telvora(outdir)
-% BUILD_TELVORA  Uebersetzt das Modul telvora mit dem mex-Befehl von MATLAB oder Octave.
-%   build_telvora           baut telvora im aktuellen Ordner
-%   build_telvora(outdir)   baut telvora im Ordner outdir (wird bei Bedarf angelegt)
-%   mexfile = build_telvora(...) gibt den Pfad des erzeugten Moduls zurueck.
-%   Die Hilfe telvora.m und die Zeichenfunktion telvora_plot.m werden neben
-%   das Modul kopiert; danach genuegt addpath(outdir), um telvora und
-%   telvora_plot aufzurufen.
+% BUILD_TELVORA  Uebersetzt die Module telvora und telvora_results mit dem
+%   mex-Befehl von MATLAB oder Octave.
+%   build_telvora           baut die Module im aktuellen Ordner
+%   build_telvora(outdir)   baut sie im Ordner outdir (wird bei Bedarf angelegt)
+%   mexfile = build_telvora(...) gibt den Pfad des Moduls telvora zurueck.
+%   Die Hilfetexte telvora.m und telvora_results.m und die Zeichenfunktion
+%   telvora_plot.m werden neben die Module kopiert; danach genuegt
+%   addpath(outdir), um telvora, telvora_results und telvora_plot aufzurufen.
 %   Benoetigt einen C++17-Compiler, der fuer mex eingerichtet ist
 %   (in MATLAB: mex -setup C++).
 
@@ -18,7 +19,10 @@ function mexfile = build_telvora(outdir)
   for i = 1:numel(folders)
     files = dir(fullfile(root, folders{i}, '*.cpp'));
     for j = 1:numel(files)
-      sources{end + 1} = fullfile(root, folders{i}, files(j).name); %#ok<AGROW>
+      % The entry points gateway/mex*.cpp belong to one module each.
+      if ~(strcmp(folders{i}, 'gateway') && strncmp(files(j).name, 'mex', 3))
+        sources{end + 1} = fullfile(root, folders{i}, files(j).name); %#ok<AGROW>
+      end
     end
   end
   if ~exist(outdir, 'dir')
@@ -26,9 +30,24 @@ function mexfile = build_telvora(outdir)
   end
   include = ['-I' root];
 
+  % Every module: its name and its entry point; the library sources are shared.
+  modules = {'telvora', 'mexfunction.cpp'; 'telvora_results', 'mexresults.cpp'};
+  for i = 1:size(modules, 1)
+    file = buildone(modules{i, 1}, [sources, {fullfile(root, 'gateway', modules{i, 2})}], ...
+                    include, outdir);
+    if i == 1
+      mexfile = file;
+    end
+  end
+  for mfile = {'telvora.m', 'telvora_plot.m', 'telvora_results.m'}
+    copyfile(fullfile(root, 'gateway', mfile{1}), fullfile(outdir, mfile{1}));
+  end
+end
+
+function mexfile = buildone(name, sources, include, outdir)
   if exist('OCTAVE_VERSION', 'builtin')
     % Octave's mex passes the compiler flags on from the environment.
-    mexfile = fullfile(outdir, ['telvora.' mexext]);
+    mexfile = fullfile(outdir, [name '.' mexext]);
     saved = getenv('CXXFLAGS');
     setenv('CXXFLAGS', '-O2 -std=c++17 -ffp-contract=off');
     try
@@ -46,9 +65,7 @@ function mexfile = build_telvora(outdir)
     else
       flags = {'CXXFLAGS=$CXXFLAGS -std=c++17 -ffp-contract=off', 'CXXOPTIMFLAGS=-O2 -DNDEBUG'};
     end
-    mex('-R2017b', flags{:}, include, '-outdir', outdir, '-output', 'telvora', sources{:});
-    mexfile = fullfile(outdir, ['telvora.' mexext]);
+    mex('-R2017b', flags{:}, include, '-outdir', outdir, '-output', name, sources{:});
+    mexfile = fullfile(outdir, [name '.' mexext]);
   end
-  copyfile(fullfile(root, 'gateway', 'telvora.m'), fullfile(outdir, 'telvora.m'));
-  copyfile(fullfile(root, 'gateway', 'telvora_plot.m'), fullfile(outdir, 'telvora_plot.m'));
 end

@@ -1,6 +1,7 @@
-# The module for GNU Octave: telvora.mex in the build directory, built by mkoctfile
-# from the library sources and the entry point, with the help text telvora.m beside
-# it and the plot function telvora_plot.m.  Part of the default build; skipped when
+# The modules for GNU Octave: telvora.mex and telvora_results.mex in the build
+# directory, built by mkoctfile from the library sources and each module's entry point,
+# with the help texts telvora.m and telvora_results.m beside them and the plot function
+# telvora_plot.m.  Part of the default build; skipped when
 # mkoctfile is not installed.
 if(CMAKE_CROSSCOMPILING)
   return()
@@ -12,7 +13,6 @@ if(NOT TELVORA_MKOCTFILE)
 endif()
 
 set(TELVORA_MEX ${CMAKE_BINARY_DIR}/telvora.mex)
-set(TELVORA_MEX_SOURCES ${TELVORA_SOURCES} ${PROJECT_SOURCE_DIR}/gateway/mexfunction.cpp)
 file(GLOB TELVORA_MEX_HEADERS CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/model/*.h
   ${PROJECT_SOURCE_DIR}/report/*.h
@@ -21,17 +21,30 @@ file(GLOB TELVORA_MEX_HEADERS CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/elements/*.h
   ${PROJECT_SOURCE_DIR}/gateway/*.h)
 
-# mkoctfile takes the compiler flags from the environment; no fused multiply-add.
-add_custom_command(
-  OUTPUT ${TELVORA_MEX}
-  COMMAND ${CMAKE_COMMAND} -E env "CXXFLAGS=-O2 -std=c++17 -ffp-contract=off -Wall -Wextra"
-          ${TELVORA_MKOCTFILE} --mex -I${PROJECT_SOURCE_DIR} -o ${TELVORA_MEX} ${TELVORA_MEX_SOURCES}
-  DEPENDS ${TELVORA_MEX_SOURCES} ${TELVORA_MEX_HEADERS}
-  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  COMMENT "Building telvora.mex with mkoctfile"
-  VERBATIM)
+# One module: <name>.mex from the library sources and its entry point.  mkoctfile
+# takes the compiler flags from the environment; no fused multiply-add.
+set(TELVORA_MEX_FILES)
+function(telvora_add_mex name entry)
+  set(mexfile ${CMAKE_BINARY_DIR}/${name}.mex)
+  set(sources ${TELVORA_SOURCES} ${PROJECT_SOURCE_DIR}/gateway/${entry})
+  # Each module in a folder of its own: mkoctfile leaves its object files there.
+  set(workdir ${CMAKE_BINARY_DIR}/mex-${name})
+  file(MAKE_DIRECTORY ${workdir})
+  add_custom_command(
+    OUTPUT ${mexfile}
+    COMMAND ${CMAKE_COMMAND} -E env "CXXFLAGS=-O2 -std=c++17 -ffp-contract=off -Wall -Wextra"
+            ${TELVORA_MKOCTFILE} --mex -I${PROJECT_SOURCE_DIR} -o ${mexfile} ${sources}
+    DEPENDS ${sources} ${TELVORA_MEX_HEADERS}
+    WORKING_DIRECTORY ${workdir}
+    COMMENT "Building ${name}.mex with mkoctfile"
+    VERBATIM)
+  set(TELVORA_MEX_FILES ${TELVORA_MEX_FILES} ${mexfile} PARENT_SCOPE)
+endfunction()
+telvora_add_mex(telvora mexfunction.cpp)
+telvora_add_mex(telvora_results mexresults.cpp)
+
 set(TELVORA_MFILES)
-foreach(mfile telvora.m telvora_plot.m)
+foreach(mfile telvora.m telvora_plot.m telvora_results.m)
   add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/${mfile}
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/gateway/${mfile} ${CMAKE_BINARY_DIR}/${mfile}
@@ -39,4 +52,4 @@ foreach(mfile telvora.m telvora_plot.m)
     VERBATIM)
   list(APPEND TELVORA_MFILES ${CMAKE_BINARY_DIR}/${mfile})
 endforeach()
-add_custom_target(telvora_mex ALL DEPENDS ${TELVORA_MEX} ${TELVORA_MFILES})
+add_custom_target(telvora_mex ALL DEPENDS ${TELVORA_MEX_FILES} ${TELVORA_MFILES})

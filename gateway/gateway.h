@@ -24,12 +24,23 @@ struct Gwerror {
     char text[240];
 };
 
+// The module on whose behalf a call is checked: its name in the messages and the
+// number of outputs it makes.  telvora makes exactly two; a module with one output
+// also takes a call with none (the host's ans).
+struct Gwmodule {
+    const char* name;
+    int outputs;
+};
+const Gwmodule GWTELVORA = {"telvora", 2};
+
 // Checks the call (nlhs outputs, nrhs inputs, of which the first min(nrhs, GWARGS)
 // are described in args), sets the six dimensions, allocates the store and converts
 // every argument into its model array.  1 = the store holds the model, ready for the
 // analysis; 0 = the call is rejected, err.text holds the message and the store is
-// empty again.
-int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err);
+// empty again.  A companion module passes the model's arguments after its own
+// leading ones, and its name and output count.
+int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err,
+                const Gwmodule& module = GWTELVORA);
 
 // Writes u (nnd x ndof, node-major) into out (nnd*ndof doubles) in column order.
 void gwresult_p(const double* u, int nnd, int ndof, double* out);

@@ -18,6 +18,9 @@ elseif(WIN32 AND TARGET telvora_win_mexhost AND CMAKE_CROSSCOMPILING_EMULATOR)
   add_test(NAME WindowsModule.ExportsAndImports
     COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DMODULE=$<TARGET_FILE:telvora_win_module>
             -P ${PROJECT_SOURCE_DIR}/cmake/windows/checkmodule.cmake)
+  add_test(NAME WindowsModule.ResultsExportsAndImports
+    COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DMODULE=$<TARGET_FILE:telvora_win_results>
+            -P ${PROJECT_SOURCE_DIR}/cmake/windows/checkmodule.cmake)
   string(REPLACE ";" "|" emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
   telvora_mexhost_test(WindowsHost "${emulator}|$<TARGET_FILE:telvora_win_mexhost>" CRLF)
 endif()
