@@ -2,9 +2,18 @@
 #ifndef TELVORA_REPORT_REPORT_H
 #define TELVORA_REPORT_REPORT_H
 
-// Prints the progress report of a phase code (10, 20, 30, 40, 50) on standard output.
+// Prints the progress report of a phase code (10, 20, 30, 40, 50) through the printer.
 void phase_p(int code);
 void report_p(int code);
+
+// The printer of the progress reports: it receives each piece of a report, a text
+// without any format to apply.  The default writes to the C standard output and
+// flushes it; a MEX entry sets the host's own printing, so that the host's window,
+// its output capture and its diary see the lines.
+using Printer = void (*)(const char* text);
+
+// Sets the printer; nullptr restores the default.
+void setprinter_p(Printer printer);
 
 // Copies the catalogue text of id, with its terminating zero, into buffer (at least
 // 52 characters) and returns buffer; an unknown id leaves buffer untouched.
