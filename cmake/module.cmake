@@ -1,55 +1,59 @@
-# The modules for GNU Octave: telvora.mex and telvora_results.mex in the build
-# directory, built by mkoctfile from the library sources and each module's entry point,
-# with the help texts telvora.m and telvora_results.m beside them and the plot function
-# telvora_plot.m.  Part of the default build; skipped when
-# mkoctfile is not installed.
+# The modules for GNU Octave: <name>.mex in the build directory for every module of
+# cmake/sources.txt, built by mkoctfile from the library sources, the host side and the
+# module's entry point, with the project's .m files (help texts, telvora_plot) beside
+# them.  Part of the default build; skipped when mkoctfile is not installed.
 if(CMAKE_CROSSCOMPILING)
   return()
 endif()
 find_program(TELVORA_MKOCTFILE mkoctfile)
 if(NOT TELVORA_MKOCTFILE)
-  message(STATUS "mkoctfile not found: telvora.mex is not built")
+  message(STATUS "mkoctfile not found: the .mex modules are not built")
   return()
 endif()
 
-set(TELVORA_MEX ${CMAKE_BINARY_DIR}/telvora.mex)
-file(GLOB TELVORA_MEX_HEADERS CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/model/*.h
-  ${PROJECT_SOURCE_DIR}/report/*.h
-  ${PROJECT_SOURCE_DIR}/analysis/*.h
-  ${PROJECT_SOURCE_DIR}/equations/*.h
-  ${PROJECT_SOURCE_DIR}/elements/*.h
-  ${PROJECT_SOURCE_DIR}/gateway/*.h)
+file(GLOB TELVORA_MEX_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/gateway/*.h)
+foreach(folder ${TELVORA_FOLDERS})
+  file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+  list(APPEND TELVORA_MEX_HEADERS ${found})
+endforeach()
+# mkoctfile takes the compiler flags from the environment: those of the library's
+# release build, and the host whose interrupt flag the module reads.
+string(JOIN " " TELVORA_MEX_CXXFLAGS ${TELVORA_OPTIMIZE} -DNDEBUG -std=c++17 ${TELVORA_FLAGS}
+       -Wall -Wextra -DTELVORA_HOST_OCTAVE)
 
-# One module: <name>.mex from the library sources and its entry point.  mkoctfile
-# takes the compiler flags from the environment; no fused multiply-add.
-set(TELVORA_MEX_FILES)
+# Builds the module <name>.mex from the library sources, the host side and the entry
+# point (a path below the source tree, as in cmake/sources.txt).
 function(telvora_add_mex name entry)
-  set(mexfile ${CMAKE_BINARY_DIR}/${name}.mex)
-  set(sources ${TELVORA_SOURCES} ${PROJECT_SOURCE_DIR}/gateway/${entry})
-  # Each module in a folder of its own: mkoctfile leaves its object files there.
-  set(workdir ${CMAKE_BINARY_DIR}/mex-${name})
-  file(MAKE_DIRECTORY ${workdir})
+  set(mex ${CMAKE_BINARY_DIR}/${name}.mex)
+  set(sources ${TELVORA_SOURCES} ${TELVORA_HOST_SOURCES} ${entry})
   add_custom_command(
-    OUTPUT ${mexfile}
-    COMMAND ${CMAKE_COMMAND} -E env "CXXFLAGS=-O2 -std=c++17 -ffp-contract=off -Wall -Wextra"
-            ${TELVORA_MKOCTFILE} --mex -I${PROJECT_SOURCE_DIR} -o ${mexfile} ${sources}
+    OUTPUT ${mex}
+    COMMAND ${CMAKE_COMMAND} -E env "CXXFLAGS=${TELVORA_MEX_CXXFLAGS}"
+            ${TELVORA_MKOCTFILE} --mex -I${PROJECT_SOURCE_DIR} -o ${mex} ${sources}
     DEPENDS ${sources} ${TELVORA_MEX_HEADERS}
-    WORKING_DIRECTORY ${workdir}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     COMMENT "Building ${name}.mex with mkoctfile"
     VERBATIM)
-  set(TELVORA_MEX_FILES ${TELVORA_MEX_FILES} ${mexfile} PARENT_SCOPE)
+  add_custom_target(${name}_mex ALL DEPENDS ${mex})
+  add_dependencies(${name}_mex telvora_mfiles)
 endfunction()
-telvora_add_mex(telvora mexfunction.cpp)
-telvora_add_mex(telvora_results mexresults.cpp)
 
+# Every .m file of gateway/ beside the modules.
+file(GLOB TELVORA_GATEWAY_MFILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/gateway/*.m)
 set(TELVORA_MFILES)
-foreach(mfile telvora.m telvora_plot.m telvora_results.m)
+foreach(mfile ${TELVORA_GATEWAY_MFILES})
+  get_filename_component(base ${mfile} NAME)
   add_custom_command(
-    OUTPUT ${CMAKE_BINARY_DIR}/${mfile}
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/gateway/${mfile} ${CMAKE_BINARY_DIR}/${mfile}
-    DEPENDS ${PROJECT_SOURCE_DIR}/gateway/${mfile}
+    OUTPUT ${CMAKE_BINARY_DIR}/${base}
+    COMMAND ${CMAKE_COMMAND} -E copy ${mfile} ${CMAKE_BINARY_DIR}/${base}
+    DEPENDS ${mfile}
     VERBATIM)
-  list(APPEND TELVORA_MFILES ${CMAKE_BINARY_DIR}/${mfile})
+  list(APPEND TELVORA_MFILES ${CMAKE_BINARY_DIR}/${base})
 endforeach()
-add_custom_target(telvora_mex ALL DEPENDS ${TELVORA_MEX_FILES} ${TELVORA_MFILES})
+add_custom_target(telvora_mfiles ALL DEPENDS ${TELVORA_MFILES})
+
+foreach(name ${TELVORA_MODULES})
+  telvora_add_mex(${name} ${TELVORA_ENTRY_${name}})
+endforeach()
+# The Octave tests find the modules here.
+set(TELVORA_MEX ${CMAKE_BINARY_DIR}/telvora.mex)

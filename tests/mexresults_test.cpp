@@ -16,7 +16,7 @@ struct Call {
     std::vector<mxArray*> in;
     mxArray* out[2] = {nullptr, nullptr};
     bool raised = false;
-    std::string error;
+    std::string error, id;
 
     ~Call()
     {
@@ -36,6 +36,7 @@ struct Call {
         } catch (const mexstub_error& e) {
             raised = true;
             error = e.what();
+            id = e.id();
         }
     }
 };
@@ -127,14 +128,16 @@ TEST(MexResults, WrongCallsAreRefusedAndLeaveNothing)
         const char* what;
         int nlhs;
         void (*make)(Call&);
+        const char* id;
         const char* message;
     } cases[] = {
-        {"two outputs", 2, [](Call& c) { truss(c); },
+        {"two outputs", 2, [](Call& c) { truss(c); }, "telvora:outputs",
          "Ein Ausgabewert wird von telvora_results erzeugt."},
-        {"no argument", 1, [](Call&) {}, "Nicht genuegend Eingabewerte fuer telvora_results."},
-        {"u alone", 1, [](Call& c) { c.arg(4, 2, U); },
+        {"no argument", 1, [](Call&) {}, "telvora:inputs",
          "Nicht genuegend Eingabewerte fuer telvora_results."},
-        {"u transposed", 1, [](Call& c) { truss(c, 2, 4); },
+        {"u alone", 1, [](Call& c) { c.arg(4, 2, U); }, "telvora:inputs",
+         "Nicht genuegend Eingabewerte fuer telvora_results."},
+        {"u transposed", 1, [](Call& c) { truss(c, 2, 4); }, "telvora:badSize",
          "Die Verschiebungsmatrix u hat 2 x 4 Eintraege; erwartet wird nnd x ndof = 4 x 2, "
          "wie telvora sie liefert."},
         {"u of another class", 1,
@@ -143,14 +146,14 @@ TEST(MexResults, WrongCallsAreRefusedAndLeaveNothing)
              mxDestroyArray(c.in[0]);
              c.in[0] = mxstub_create(mxstub_int32, 4, 2, U.data());
          },
-         "Die Verschiebungsmatrix u muss eine reelle, volle double-Matrix sein."},
+         "telvora:badClass", "Die Verschiebungsmatrix u muss eine reelle, volle double-Matrix sein."},
         {"a model argument", 1,
          [](Call& c) {
              truss(c);
              mxDestroyArray(c.in[4]);
              c.in[4] = mxstub_create(mxstub_double, 3, 2, nullptr);
          },
-         "Falsche Dimension der Randbedingungsmatrix kr."},
+         "telvora:badSize", "Falsche Dimension der Randbedingungsmatrix kr."},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -160,6 +163,7 @@ TEST(MexResults, WrongCallsAreRefusedAndLeaveNothing)
             c.run(k.nlhs);
             EXPECT_TRUE(c.raised);
             EXPECT_EQ(c.error, k.message);
+            EXPECT_EQ(c.id, k.id);
             EXPECT_EQ(c.out[0], nullptr);
         }
         EXPECT_EQ(mxstub_live(), before);
@@ -175,7 +179,8 @@ TEST(MexResults, WrongCallsAreRefusedAndLeaveNothing)
             c.run(1);
             mxstub_failcreate(0);
             EXPECT_TRUE(c.raised);
-            EXPECT_EQ(c.error, "telvora_results: Nicht genuegend Speicher fuer die Ergebnisse.");
+            EXPECT_EQ(c.error, "Nicht genuegend Speicher fuer die Ergebnisse.");
+            EXPECT_EQ(c.id, "telvora:noMemory");
         }
         EXPECT_EQ(mxstub_live(), before);
         EXPECT_EQ(liveblocks_p(), 0);
