@@ -1717,3 +1717,11 @@ function name = null_device()
     name = '/dev/null';
   end
 end
+
+function name = null_device()
+  if ispc()
+    name = 'NUL';
+  else
+    name = '/dev/null';
+  end
+end
