@@ -1717,11 +1717,3 @@ function name = null_device()
     name = '/dev/null';
   end
 end
-
-function name = null_device()
-  if ispc()
-    name = 'NUL';
-  else
-    name = '/dev/null';
-  end
-end

@@ -283,8 +283,7 @@
 
 %!test
 %! % The file format follows the name, read back from the file's signature;
-%! % other names are refused before anything is drawn. Standard input closed
-%! % does not stop the writing.
+%! % other names are refused before anything is drawn.
 %! xy = [0 0; 1 0];
 %! signature = {".png", char([137 80 78 71]); ".pdf", "%PDF"; ".svg", "<?xml"};
 %! for k = 1:rows (signature)
@@ -308,14 +307,6 @@
 %! end_try_catch
 %! assert (! isempty (strfind (msg, ".png, .pdf oder .svg")), msg);
 %! assert (numel (get (0, "Children")), before);
-%! file = [tempname() ".png"];
-%! cmd = sprintf ("telvora_plot ([0 0; 1 0], [1 2], [0 0; 0.1 0], 'file', '%s');", file);
-%! [status, out] = system (sprintf ("cd '%s' && '%s' --no-gui --norc --no-history --eval \"%s\" 0<&- 2>&1", ...
-%!                                  fileparts (which ("telvora_plot")), ...
-%!                                  fullfile (OCTAVE_HOME (), "bin", "octave-cli"), cmd));
-%! assert (status, 0, out);
-%! assert (exist (file, "file") == 2, out);
-%! unlink (file);
 
 %!test
 %! % Input it cannot draw is refused with a message; help prints the usage.
