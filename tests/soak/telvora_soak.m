@@ -219,6 +219,8 @@ function cases = refused_calls (limited)
   cases{end + 1} = refused ("Die Elementparametermatrix ep muss eine reelle, volle double-Matrix sein.", 2, t{:});
   t = a; t{2}(1, 1) = NaN;
   cases{end + 1} = refused ("Ungueltiger Zahlenwert in der Koinzidenzmatrix km.", 2, t{:});
+  t = a; t{1}(3, 2) = NaN;
+  cases{end + 1} = refused ("Nicht endlicher Zahlenwert in Zeile 3 der Koordinatenmatrix xy.", 2, t{:});
   t = a; t{4} = ones (1, 7);
   cases{end + 1} = refused ("Anzahl der Elemente der Randbedingungsmatrix kr ist zu klein.", 2, t{:});
   t = a; t{10} = [0; 0; 0];
@@ -262,7 +264,7 @@ function cases = stopped_analyses ()
   a = truss ();
   t = a(1:5); t{4} = zeros (4, 2);
   cases{end + 1} = stopped ("mechanism", t{:});
-  t = a(1:5); t{1}(3, :) = NaN;
+  t = a(1:5); t{1}(:) = 0;
   cases{end + 1} = stopped ("elements of no length", t{:});
   t = a(1:5); t{3}(:) = 0;
   cases{end + 1} = stopped ("no stiffness", t{:});
