@@ -37,49 +37,50 @@ const char* const DIMNAME[6] = {"ndim", "ndof", "npe", "nep", "nel", "nnd"};
 const char* const MATNAME[11] = {NAME_XY, NAME_KM, NAME_EP, NAME_KR, NAME_BK, NAME_SC,
                                  NAME_LI, NAME_PU, NAME_ET, NAME_SL, NAME_SW};
 
-// Error identifiers of the refusals.
-const char* const ID_SIZE = "telvora:badSize";
-const char* const ID_VALUE = "telvora:badValue";
-const char* const ID_CONTRADICTION = "telvora:contradiction";
-
-// A refusal with its identifier and a composed text.
-int refuse(Gwerror& err, const char* id, const char* format, ...)
+// Every refusal ends here: the identifier is set (the text already is) and the store
+// is released.
+int refuse(Gwerror& err, const char* id)
 {
-    va_list ap;
-    va_start(ap, format);
-    std::vsnprintf(err.text, sizeof err.text, format, ap);
-    va_end(ap);
     err.id = id;
     freemod_p();
     return 0;
 }
 
-int fail(Gwerror& err, const char* text)
+int fail(Gwerror& err, const char* id, const char* text)
 {
     std::snprintf(err.text, sizeof err.text, "%s", text);
-    freemod_p();
-    return 0;
+    return refuse(err, id);
 }
 
-int failname(Gwerror& err, const char* before, const char* name, const char* after)
+int failname(Gwerror& err, const char* id, const char* before, const char* name,
+             const char* after)
 {
     std::snprintf(err.text, sizeof err.text, "%s%s%s", before, name, after);
-    freemod_p();
-    return 0;
+    return refuse(err, id);
+}
+
+// A refusal whose text is composed from a format.
+int refusef(Gwerror& err, const char* id, const char* format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(err.text, sizeof err.text, format, ap);
+    va_end(ap);
+    return refuse(err, id);
 }
 
 // The messages shared by several arguments.
 int notdouble(Gwerror& err, const char* name)
 {
-    return failname(err, "Die ", name, " muss eine reelle, volle double-Matrix sein.");
+    return failname(err, ERR_BADCLASS, "Die ", name, " muss eine reelle, volle double-Matrix sein.");
 }
 int tooshort(Gwerror& err, const char* name)
 {
-    return failname(err, "Anzahl der Elemente der ", name, " ist zu klein.");
+    return failname(err, ERR_BADSIZE, "Anzahl der Elemente der ", name, " ist zu klein.");
 }
 int badvalue(Gwerror& err, const char* name)
 {
-    return failname(err, "Ungueltiger Zahlenwert in der ", name, ".");
+    return failname(err, ERR_BADVALUE, "Ungueltiger Zahlenwert in der ", name, ".");
 }
 
 // m x n holds exactly want entries (without forming a product that could wrap).
@@ -128,8 +129,8 @@ bool allowed(double x, Finite rule)
 // A value refused by its rule; row is 1-based (the node or element).
 int notfinite(Gwerror& err, std::size_t row, const char* name)
 {
-    return refuse(err, ID_VALUE, "Nicht endlicher Zahlenwert in Zeile %ld der %s.",
-                  static_cast<long>(row), name);
+    return refusef(err, ERR_BADVALUE, "Nicht endlicher Zahlenwert in Zeile %ld der %s.",
+                   static_cast<long>(row), name);
 }
 
 // An optional argument given as a 0 x 0 double matrix counts as not given.
@@ -144,10 +145,11 @@ int convert(const Gwarg& a, const char* name, int rows, int cols, double* da, in
     if (!a.realdbl) return notdouble(err, name);
     u64 total = static_cast<u64>(rows) * static_cast<u64>(cols);
     if (!holds(a.m, a.n, total))
-        return failname(err, "Anzahl der Elemente der ", name, " ist nicht korrekt.");
+        return failname(err, ERR_BADSIZE, "Anzahl der Elemente der ", name,
+                        " ist nicht korrekt.");
     bool vector = a.m == 1 || a.n == 1;
     if (!vector && a.n != static_cast<std::size_t>(cols))
-        return failname(err, "Falsche Spaltenanzahl der ", name, ".");
+        return failname(err, ERR_BADSIZE, "Falsche Spaltenanzahl der ", name, ".");
     bool transpose = !vector && !keeporder;
     for (std::size_t r = 0; r < static_cast<std::size_t>(rows); ++r) {
         for (std::size_t q = 0; q < static_cast<std::size_t>(cols); ++q) {
@@ -176,7 +178,7 @@ int convkr(const Gwarg& a, Gwerror& err)
         if (!holdsatleast(a.m, a.n, total)) return tooshort(err, NAME_KR);
     } else if (a.n != static_cast<std::size_t>(md.ndof) ||
                a.m != static_cast<std::size_t>(md.nnd)) {
-        return fail(err, "Falsche Dimension der Randbedingungsmatrix kr.");
+        return fail(err, ERR_BADSIZE, "Falsche Dimension der Randbedingungsmatrix kr.");
     }
     for (std::size_t k = 0; k < static_cast<std::size_t>(md.nnd); ++k) {
         int code = 0;
@@ -202,8 +204,7 @@ int checknodes(Gwerror& err)
                           "Knotenanzahl von Element %ld in der Matrix der Elementtypen et ist "
                           "groesser als die Spaltenanzahl der Koinzidenzmatrix km.",
                           static_cast<long>(e + 1));
-            freemod_p();
-            return 0;
+            return refuse(err, ERR_BADVALUE);
         }
         for (int p = 0; p < f; ++p) {
             int node = md.km[static_cast<std::size_t>(e) * md.npe + p];
@@ -213,8 +214,7 @@ int checknodes(Gwerror& err)
                               "nicht zwischen 1 und %ld.",
                               static_cast<long>(node), static_cast<long>(e + 1),
                               static_cast<long>(md.nnd));
-                freemod_p();
-                return 0;
+                return refuse(err, ERR_BADVALUE);
             }
         }
     }
@@ -233,8 +233,7 @@ int checkskew(Gwerror& err)
                           "Schraeglager an Knoten %ld erfordert mindestens 2 Freiheitsgrade "
                           "pro Knoten.",
                           static_cast<long>(k + 1));
-            freemod_p();
-            return 0;
+            return refuse(err, ERR_CONTRADICTION);
         }
     }
     return 1;
@@ -289,7 +288,7 @@ int checkconditions(Gwerror& err)
 
     if (anyprescribed && anylabel) {
         int* w = static_cast<int*>(getmem_p(t, sizeof(int)));
-        if (w == nullptr) return fail(err, "telvora: Nicht genuegend Speicher fuer FEM-Modell.");
+        if (w == nullptr) return fail(err, ERR_NOMEMORY, NOMODELMEMORY);
         std::size_t cnt = 0;
         for (std::size_t i = 0; i < t; ++i)
             if (label(i) != 0) w[cnt++] = static_cast<int>(i);
@@ -361,9 +360,7 @@ int checkconditions(Gwerror& err)
                       "Freiheitsgrad %ld von Knoten %ld ist durch das Schraeglager festgehalten "
                       "und hat in pu eine vorgeschriebene Verschiebung.",
                       dof, node);
-    err.id = ID_CONTRADICTION;
-    freemod_p();
-    return 0;
+    return refuse(err, ERR_CONTRADICTION);
 }
 
 // Fixes the six dimensions of the scalar form from arguments 1 to 6.
@@ -372,10 +369,11 @@ int scalardims(const Gwarg* args, int dims[6], Gwerror& err)
     for (int i = 0; i < 6; ++i) {
         const Gwarg& a = args[i];
         if (!a.realdbl)
-            return failname(err, "Die Modelldimension ", DIMNAME[i],
+            return failname(err, ERR_BADCLASS, "Die Modelldimension ", DIMNAME[i],
                             " muss ein reeller double-Wert sein.");
         if (a.m == 0 || a.n == 0 || !todim(a.first, dims[i]))
-            return failname(err, "Ungueltiger Wert der Modelldimension ", DIMNAME[i], ".");
+            return failname(err, ERR_BADVALUE, "Ungueltiger Wert der Modelldimension ",
+                            DIMNAME[i], ".");
     }
     return 1;
 }
@@ -386,7 +384,7 @@ int matrixdims(const Gwarg* args, int dims[6], Gwerror& err)
     const std::size_t sizes[6] = {args[0].n, args[4].n, args[1].n, args[2].n, args[1].m, args[0].m};
     for (int i = 0; i < 6; ++i) {
         if (sizes[i] > static_cast<std::size_t>(INT_MAX))
-            return fail(err, "Die Modelldimensionen sind zu gross fuer telvora.");
+            return fail(err, ERR_BADSIZE, "Die Modelldimensionen sind zu gross fuer telvora.");
         dims[i] = static_cast<int>(sizes[i]);
     }
     return 1;
@@ -398,32 +396,32 @@ int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err)
 {
     err.text[0] = '\0';
     err.id = nullptr;
-    if (nlhs != 2) return fail(err, "Zwei Ausgabewerte werden von telvora erzeugt.");
+    if (nlhs != 2) return fail(err, ERR_OUTPUTS, "Zwei Ausgabewerte werden von telvora erzeugt.");
 
     // The call form: a 1 x 1 first argument means six leading dimensions.
     bool scalarform = nrhs >= 1 && args[0].m == 1 && args[0].n == 1;
     int base = scalarform ? 6 : 0;
-    if (nrhs < base + 5) return fail(err, "Nicht genuegend Eingabewerte fuer telvora.");
+    if (nrhs < base + 5) return fail(err, ERR_INPUTS, "Nicht genuegend Eingabewerte fuer telvora.");
     // Sizes of arrays with more dimensions than rows and columns say nothing.
     for (int i = 0; i < nrhs && i < base + 11; ++i)
         if (args[i].ndims > 2)
-            return refuse(err, ID_SIZE, "Die %s%s darf hoechstens zwei Dimensionen haben.",
-                          i < base ? "Modelldimension " : "",
-                          i < base ? DIMNAME[i] : MATNAME[i - base]);
+            return refusef(err, ERR_BADSIZE, "Die %s%s darf hoechstens zwei Dimensionen haben.",
+                           i < base ? "Modelldimension " : "",
+                           i < base ? DIMNAME[i] : MATNAME[i - base]);
     int dims[6];
     if (!(scalarform ? scalardims(args, dims, err) : matrixdims(args, dims, err))) return 0;
     const int ndim = dims[0], ndof = dims[1], npe = dims[2], nep = dims[3], nel = dims[4],
               nnd = dims[5];
 
     // The boundary code has one decimal digit per degree of freedom.
-    if (ndof > 9) return fail(err, "Mehr als 9 Freiheitsgrade pro Knoten sind nicht moeglich.");
+    if (ndof > 9) return fail(err, ERR_BADSIZE, "Mehr als 9 Freiheitsgrade pro Knoten sind nicht moeglich.");
     // Every array size and every equation number must fit in 32 bits.
     const u64 products[6] = {static_cast<u64>(nnd) * ndim, static_cast<u64>(nnd) * ndof,
                              static_cast<u64>(nnd) * 3,    static_cast<u64>(nel) * npe,
                              static_cast<u64>(nel) * nep,  static_cast<u64>(nel) * 5};
     for (u64 p : products)
         if (p > static_cast<u64>(INT_MAX))
-            return fail(err, "Die Modelldimensionen sind zu gross fuer telvora.");
+            return fail(err, ERR_BADSIZE, "Die Modelldimensionen sind zu gross fuer telvora.");
 
     Model& md = model;
     md.ndim = ndim;
@@ -432,7 +430,7 @@ int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err)
     md.nep = nep;
     md.nel = nel;
     md.nnd = nnd;
-    if (!allocmod_p()) return fail(err, "telvora: Nicht genuegend Speicher fuer FEM-Modell.");
+    if (!allocmod_p()) return fail(err, ERR_NOMEMORY, NOMODELMEMORY);
 
     const Gwarg* a = args + base;
     auto present = [&](int pos) { return nrhs > base + pos; };  // pos 0-based from xy
@@ -454,7 +452,7 @@ int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err)
     if (!checknodes(err)) return 0;
 
     if (present(9) && (!present(10) || given(9) != given(10)))
-        return fail(err, "Ein Input-Parameter fehlt.");
+        return fail(err, ERR_INPUTS, "Ein Input-Parameter fehlt.");
     if (given(9)) {
         const Gwarg& s = a[9];
         if (!s.realdbl) return notdouble(err, NAME_SL);

@@ -40,10 +40,10 @@ function telvora_soak (moddir, ncalls, mode)
       endif
     endif
     if (i == baseline)
-      rss100 = rss_kib ();
+      rss100 = status_kib ("VmRSS");
     endif
   endfor
-  rssend = rss_kib ();
+  rssend = status_kib ("VmRSS");
   fprintf (stderr, "%d calls of %d cases, %d failed\n", ncalls, ncases, nfail);
   if (checkmemory)
     growth = rssend - rss100;
@@ -99,10 +99,6 @@ function why = check_first (c, o)
   endswitch
 endfunction
 
-function kib = rss_kib ()
-  t = regexp (fileread ("/proc/self/status"), 'VmRSS:\s*(\d+)', "tokens", "once");
-  kib = str2double (t{1});
-endfunction
 
 function c = solved (name, varargin)
   c = struct ("name", name, "kind", "solved", "nout", 2, "message", "");

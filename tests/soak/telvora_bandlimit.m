@@ -24,11 +24,11 @@ function telvora_bandlimit (moddir, limitkib)
   endif
   nfail += ! same_truss (u0, s0);
 
-  before = hwm_kib ();
+  before = status_kib ("VmHWM");
   tic;
   [s, u] = telvora (onebar (8000){:});
   t = toc;
-  grown = hwm_kib () - before;
+  grown = status_kib ("VmHWM") - before;
   bandkib = 8 * 16000^2 / 1024;
   fprintf (stderr, "one bar over 8000 nodes, band %d KiB: status %d, %.3f s, peak resident memory +%d KiB\n",
            bandkib, s, t, grown);
@@ -62,9 +62,4 @@ function ok = same_truss (u0, s0)
   if (! ok)
     fprintf (stderr, "  the truss after it differs\n");
   endif
-endfunction
-
-function kib = hwm_kib ()
-  t = regexp (fileread ("/proc/self/status"), 'VmHWM:\s*(\d+)', "tokens", "once");
-  kib = str2double (t{1});
 endfunction
