@@ -14,6 +14,8 @@ struct Gwarg {
     const double* pr;  // the m*n doubles in column order; read only when realdbl is 1
     double first;      // value of the first entry (read for the scalar-form dimensions)
     int realdbl;       // 1 = a real, full double matrix; 0 = any other class
+    int ndims;         // number of dimensions as the host counts them (2 for a matrix;
+                       // 0 is taken as 2); with more, n is the product of all but the first
 };
 
 // Argument positions that a call can use; arguments beyond the last are ignored.
@@ -21,7 +23,7 @@ const int GWARGS = 17;
 
 // Error identifiers of a rejected call, one per kind of refusal, so that a caller can
 // catch one kind.
-constexpr const char* ERR_OUTPUTS = "telvora:outputs";              // not two outputs
+constexpr const char* ERR_OUTPUTS = "telvora:outputs";              // a wrong output count
 constexpr const char* ERR_INPUTS = "telvora:inputs";                // an argument missing
 constexpr const char* ERR_BADCLASS = "telvora:badClass";            // not a real, full double
 constexpr const char* ERR_BADSIZE = "telvora:badSize";              // wrong size or shape
@@ -58,12 +60,23 @@ struct Gwwarning {
 // analysis that the interrupt stopped gives none.
 int gwwarnings_p(int ndof, Gwwarning* out, int max);
 
+// The module on whose behalf a call is checked: its name in the messages and the
+// number of outputs it makes.  telvora makes exactly two; a module with one output
+// also takes a call with none (the host's ans).
+struct Gwmodule {
+    const char* name;
+    int outputs;
+};
+const Gwmodule GWTELVORA = {"telvora", 2};
+
 // Checks the call (nlhs outputs, nrhs inputs, of which the first min(nrhs, GWARGS)
 // are described in args), sets the six dimensions, allocates the store and converts
 // every argument into its model array.  1 = the store holds the model, ready for the
 // analysis; 0 = the call is rejected, err holds the message and its identifier and the
-// store is empty again.
-int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err);
+// store is empty again.  A companion module passes the model's arguments after its own
+// leading ones, and its name and output count.
+int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err,
+                const Gwmodule& module = GWTELVORA);
 
 // Writes u (nnd x ndof, node-major) into out (nnd*ndof doubles) in column order.
 void gwresult_p(const double* u, int nnd, int ndof, double* out);

@@ -5,6 +5,7 @@
 
 #include "analysis/analysis.h"
 #include "gateway/gateway.h"
+#include "model/memory.h"
 #include "report/report.h"
 
 namespace {
@@ -59,6 +60,10 @@ void nomemory(Gwwarning& w, const Outcome& o)
                "Kein Speicherplatz fuer die Systemsteifigkeitsmatrix: n = %d Gleichungen mit der "
                "halben Bandweite hbw = %d brauchen %.0f Bytes (%.1f MiB) fuer das Band.",
                o.n, o.hbw, bytes, bytes / 1048576.0);
+        if (bytes > static_cast<double>(memlimit_p()))
+            append(w, " Das ist mehr, als dieser Rechner einem Speicherblock geben kann; eine "
+                      "Nummerierung der Knoten, die in jedem Element nahe beieinander liegt, "
+                      "wuerde die Bandweite verkleinern.");
     } else if (o.stopped == 404) {
         msgtext_p(w.text, 404);
         append(w, ".");

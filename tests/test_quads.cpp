@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "elements/elements.h"
+#include "elementrun.h"
 #include "notices.h"
 
 namespace {
-
-using Routine = int (*)(TELVORA_ELEMENT_ARGS);
 
 // One element whose km row is 1..nodes, with buffers sized from the model's ndof
 // and npe as the assembly sizes them and prefilled with fill.
@@ -30,7 +29,7 @@ QuadRun runquad(Routine routine, const std::vector<double>& xy, const std::vecto
     r.fe.assign(cap, fill);
     r.ndof_e = ndof;
     r.npe_e = npe;
-    r.result = routine(1, xy.data(), row.data(), ep.data(), npe, 2, r.ndof_e, r.npe_e,
+    r.result = runcode(routine, 1, xy.data(), row.data(), ep.data(), npe, 2, r.ndof_e, r.npe_e,
                        int(ep.size()), r.Ke.data(), r.fe.data(), nullptr);
     return r;
 }
@@ -46,7 +45,7 @@ TEST(SolidsQuads, UnitSquareEntries)
     // t = 1, E = 1, nu = 0.  The model has room for three DOFs per node: only the
     // element's m x m leading entries are touched and fe is left alone.
     const std::vector<double> ep = {1, 1, 0};
-    QuadRun q4 = runquad(elem1037_p, unit_square, {1, 2, 3, 4}, ep, 3, 4, 9.5);
+    QuadRun q4 = runquad(1037, unit_square, {1, 2, 3, 4}, ep, 3, 4, 9.5);
     ASSERT_EQ(q4.result, 1);
     EXPECT_EQ(q4.ndof_e, 2);
     EXPECT_EQ(q4.npe_e, 4);
@@ -56,7 +55,7 @@ TEST(SolidsQuads, UnitSquareEntries)
     for (std::size_t p = 64; p < q4.Ke.size(); ++p) EXPECT_EQ(q4.Ke[p], 9.5);
     for (double f : q4.fe) EXPECT_EQ(f, 9.5);
 
-    QuadRun q8 = runquad(elem1416_p, unit_square, {1, 2, 3, 4, 5, 6, 7, 8}, ep, 2, 8, 9.5);
+    QuadRun q8 = runquad(1416, unit_square, {1, 2, 3, 4, 5, 6, 7, 8}, ep, 2, 8, 9.5);
     ASSERT_EQ(q8.result, 1);
     EXPECT_EQ(q8.ndof_e, 2);
     EXPECT_EQ(q8.npe_e, 8);
@@ -79,8 +78,8 @@ TEST(SolidsQuads, ClockwiseNumberingGivesTheSameElement)
         Routine routine;
         std::vector<int> ccw, cw;
     } cases[] = {
-        {"1037", elem1037_p, {1, 2, 3, 4}, {1, 3, 2, 4}},
-        {"1416", elem1416_p, {1, 2, 3, 4, 5, 6, 7, 8}, {1, 3, 2, 4, 7, 8, 5, 6}},
+        {"1037", 1037, {1, 2, 3, 4}, {1, 3, 2, 4}},
+        {"1416", 1416, {1, 2, 3, 4, 5, 6, 7, 8}, {1, 3, 2, 4, 7, 8, 5, 6}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,30 +102,66 @@ TEST(SolidsQuads, ClockwiseNumberingGivesTheSameElement)
     }
 }
 
-TEST(SolidsQuads, ModelThatDoesNotFitIsNotUsed)
+
+TEST(SolidsQuads, DegenerateElementsArePassedOver)
 {
+    // Corners by rows of the natural square: the boundary runs 1 -> 2 -> 4 -> 3.  An
+    // element whose Jacobian determinant is not of one sign at its nodes and Gauss
+    // points, or nearly vanishes somewhere, is passed over untouched and announced;
+    // clockwise, strongly distorted and tiny elements are used.
+    const double nan = std::nan("");
+    const std::vector<double> square = {1, 1, 1, 0, 0, 1, 0, 0};
+    auto with_midsides = [](std::vector<double> c) {
+        // Midsides of the edges 1-2, 3-4, 1-3, 2-4 at their midpoints.
+        const int edges[4][2] = {{0, 1}, {2, 3}, {0, 2}, {1, 3}};
+        for (const auto& e : edges)
+            for (int d = 0; d < 2; ++d) c.push_back(0.5 * (c[2 * e[0] + d] + c[2 * e[1] + d]));
+        return c;
+    };
+    auto scaled = [](std::vector<double> c, double s) {
+        for (double& v : c) v *= s;
+        return c;
+    };
+    std::vector<double> pulled = with_midsides(square);
+    pulled[8 + 1] = 0.85;  // node 5 (edge 1-2) moved along the edge to 0.15 from node 1
+    std::vector<double> pulled_a_little = with_midsides(square);
+    pulled_a_little[8 + 1] = 0.7;
+    std::vector<double> bowtie8 = with_midsides({1, 1, 0, 0, 0, 1, 1, 0});
     const struct {
         const char* why;
-        Routine routine;
-        int ndof, npe, nep, npe_e;
+        int code;
+        std::vector<double> xy;
+        bool used;
     } cases[] = {
-        {"four-node quadrilateral in a three-node row", elem1037_p, 2, 3, 3, 4},
-        {"eight-node quadrilateral in a four-node row", elem1416_p, 2, 4, 3, 8},
-        {"one DOF per node", elem1037_p, 1, 4, 3, 4},
-        {"no Poisson's ratio", elem1416_p, 2, 8, 2, 8},
+        {"concave: corner 4 pushed past the diagonal", 1037, {1, 1, 1, 0, 0, 1, 0.8, 0.8}, false},
+        {"bow-tie: corners 2 and 4 swapped", 1037, {1, 1, 0, 0, 0, 1, 1, 0}, false},
+        {"collinear corners 3, 1, 2", 1037, {1, 1, 1, 0, 1, 2, 0, 0}, false},
+        {"coincident corners 1 and 2", 1037, {1, 1, 1, 1, 0, 1, 0, 0}, false},
+        {"a coordinate not a number", 1037, {1, 1, 1, nan, 0, 1, 0, 0}, false},
+        {"eight-node bow-tie", 1416, bowtie8, false},
+        {"midside node beyond the quarter point", 1416, pulled, false},
+        {"clockwise numbering", 1037, {0, 0, 1, 0, 0, 1, 1, 1}, true},
+        {"distorted but convex", 1037, {3, 2.5, 1, -0.2, 0.2, 1.1, 0, 0}, true},
+        {"tiny", 1037, scaled(square, 1e-7), true},
+        {"midside node moved along its edge", 1416, pulled_a_little, true},
+        {"clockwise eight-node", 1416, scaled(with_midsides(square), -1.0), true},
     };
+    const std::vector<double> ep = {1, 1, 0.3};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
+        const int n = c.code == 1037 ? 4 : 8;
+        std::vector<int> km(n);
+        for (int i = 0; i < n; ++i) km[i] = i + 1;
         NoticeRecorder rec;
-        const std::vector<double> ep = {1, 1, 0.25};
-        QuadRun r = runquad(c.routine, unit_square, {1, 2, 3, 4, 5, 6, 7, 8},
-                            std::vector<double>(ep.begin(), ep.begin() + c.nep), c.ndof, c.npe,
-                            9.5);
-        EXPECT_EQ(r.result, 0);
-        EXPECT_EQ(r.ndof_e, 2);
-        EXPECT_EQ(r.npe_e, c.npe_e);
-        for (double v : r.Ke) EXPECT_EQ(v, 9.5);
-        for (double v : r.fe) EXPECT_EQ(v, 9.5);
-        EXPECT_TRUE(rec.all().empty());
+        QuadRun r = runquad(c.code, c.xy, km, ep, 2, n, c.used ? 0.0 : 9.5);
+        EXPECT_EQ(r.result, c.used ? 1 : 0);
+        EXPECT_EQ(r.npe_e, n);
+        if (c.used) {
+            EXPECT_TRUE(rec.all().empty());
+            EXPECT_GT(r.K(0, 0), 0.0);
+        } else {
+            EXPECT_EQ(rec.all(), std::vector<Recorded>{skipped(1, SKIP_DEGENERATE)});
+            for (double v : r.Ke) EXPECT_EQ(v, 9.5);
+        }
     }
 }

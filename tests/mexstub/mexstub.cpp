@@ -7,13 +7,18 @@
 #include <cstring>
 #include <string>
 #include <new>
+#include <string>
 #include <vector>
 
 struct mxArray_tag {
     mxstub_kind kind;
     mwSize m, n;
+    mwSize nd;                 // number of dimensions
     std::vector<double> data;  // raw storage, sized to the kind's entries (rounded up)
     std::vector<double> imag;  // imaginary part of a complex array
+    std::vector<mwSize> dims;  // every dimension (at least m and n)
+    std::vector<std::string> fields;  // a struct's field names
+    std::vector<mxArray*> values;     // and its values, field by field per element
 };
 
 namespace {
@@ -66,10 +71,12 @@ mxArray* make(mxstub_kind kind, mwSize m, mwSize n)
     a->kind = kind;
     a->m = m;
     a->n = n;
+    a->nd = 2;
     std::size_t bytes = stored(kind, m, n) * entrysize(kind);
     // At least one entry, so that mxGetPr never gives null (as the host does).
     a->data.assign(bytes == 0 ? 1 : (bytes + 7) / 8, 0.0);
     if (kind == mxstub_complex) a->imag.assign(m * n, 0.0);
+    a->dims = {m, n};
     ++live;
     return a;
 }
@@ -142,6 +149,11 @@ mwSize mxGetN(const mxArray* a)
     return a->n;
 }
 
+mwSize mxGetNumberOfDimensions(const mxArray* a)
+{
+    return a->nd;
+}
+
 double* mxGetPr(const mxArray* a)
 {
     return const_cast<double*>(a->data.data());
@@ -176,9 +188,49 @@ mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity c)
     return make(c == mxCOMPLEX ? mxstub_complex : mxstub_double, m, n);
 }
 
+mxArray* mxCreateNumericArray(mwSize ndim, const mwSize* dims, mxClassID, mxComplexity x)
+{
+    mwSize n = 1;
+    for (mwSize i = 1; i < ndim; ++i) n *= dims[i];
+    mxArray* a = mxCreateDoubleMatrix(ndim > 0 ? dims[0] : 0, n, x);
+    a->dims.assign(dims, dims + ndim);
+    return a;
+}
+
+const mwSize* mxGetDimensions(const mxArray* a)
+{
+    return a->dims.data();
+}
+
+mxArray* mxCreateStructMatrix(mwSize m, mwSize n, int nfields, const char** names)
+{
+    mxArray* a = make(mxstub_struct, m, n);
+    for (int f = 0; f < nfields; ++f) a->fields.push_back(names[f]);
+    a->values.assign(m * n * a->fields.size(), nullptr);
+    return a;
+}
+
+void mxSetField(mxArray* s, mwIndex i, const char* name, mxArray* value)
+{
+    for (std::size_t f = 0; f < s->fields.size(); ++f) {
+        if (s->fields[f] != name) continue;
+        mxArray*& slot = s->values[i * s->fields.size() + f];
+        mxDestroyArray(slot);
+        slot = value;
+    }
+}
+
+mxArray* mxGetField(const mxArray* s, mwIndex i, const char* name)
+{
+    for (std::size_t f = 0; f < s->fields.size(); ++f)
+        if (s->fields[f] == name) return s->values[i * s->fields.size() + f];
+    return nullptr;
+}
+
 void mxDestroyArray(mxArray* a)
 {
     if (a == nullptr) return;
+    for (mxArray* v : a->values) mxDestroyArray(v);
     --live;
     delete a;
 }
@@ -228,6 +280,16 @@ mxArray* mxstub_create(mxstub_kind kind, mwSize m, mwSize n, const double* value
     std::size_t count = stored(kind, m, n);
     if (values != nullptr)
         for (std::size_t i = 0; i < count; ++i) put(a, i, values[i]);
+    return a;
+}
+
+mxArray* mxstub_create_nd(mxstub_kind kind, mwSize ndims, const mwSize* dims,
+                          const double* values)
+{
+    mwSize n = 1;
+    for (mwSize i = 1; i < ndims; ++i) n *= dims[i];
+    mxArray* a = mxstub_create(kind, dims[0], n, values);
+    a->nd = ndims;
     return a;
 }
 

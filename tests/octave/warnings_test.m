@@ -52,14 +52,16 @@
 %! endfor
 
 %!test
-%! % A band too large for the memory: its size, and status 0.
+%! % A band too large for the memory: its size, the advice to renumber, status 0.
 %! n = 60000;
 %! [s, u, msg, id] = analyse ([(0:n-1)' zeros(n, 1)], [1 n], 1, zeros (n, 2), zeros (n, 2));
 %! assert (s, 0);
 %! assert (id, "telvora:noMemory");
-%! assert (strncmp (msg, ["Kein Speicherplatz fuer die Systemsteifigkeitsmatrix: n = 120000 " ...
-%!                        "Gleichungen mit der halben Bandweite hbw = 120000 brauchen " ...
-%!                        "115200000000 Bytes (109863.3 MiB) fuer das Band."], 148), msg);
+%! assert (msg, ["Kein Speicherplatz fuer die Systemsteifigkeitsmatrix: n = 120000 " ...
+%!               "Gleichungen mit der halben Bandweite hbw = 120000 brauchen " ...
+%!               "115200000000 Bytes (109863.3 MiB) fuer das Band. Das ist mehr, als dieser " ...
+%!               "Rechner einem Speicherblock geben kann; eine Nummerierung der Knoten, die " ...
+%!               "in jedem Element nahe beieinander liegt, wuerde die Bandweite verkleinern."]);
 
 %!test
 %! % Elements of every kind passed over, in one warning; the outputs are those of the

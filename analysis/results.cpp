@@ -1,0 +1,298 @@
+// Results of a solved model: every element's stiffness and loads are formed again by
+// the element routines (through the dispatcher, exactly as the assembly forms them)
+// and multiplied with the element's displacements into the reactions; the local
+// equations of the line elements give their section forces, the strain matrices of
+// the plane elements their stresses, the shape gradients of the field its gradient.
+// No system matrix is formed.
+//
+// Sign conventions of the section forces (element axes, s from node 1 to node 2):
+//   N  > 0 in tension; Mt by the right-hand rule about the local x axis;
+//   Mz > 0 when it puts the fibres on the negative side of local y in tension
+//      (Mz = EI v''), My likewise for local z (My = EI w'');
+//   Qy = dMz/ds, Qz = dMy/ds.
+// The plane frames are the local x-y plane of this scheme.  The beams on a line are
+// its local x-z plane with their w along -z and their phi = dw/ds as the rotation
+// about local y: M = -EI w'' is My, and Q = dM/ds is Qz.
+#include "analysis/results.h"
+
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+#include "analysis/analysis.h"
+#include "elements/elements.h"
+#include "model/memory.h"
+
+namespace {
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+void fill(double* a, std::size_t count, double v)
+{
+    for (std::size_t i = 0; i < count; ++i) a[i] = v;
+}
+
+// Where each local end force of a line element goes among the columns [N Qy Qz Mt My
+// Mz] of node 1, and its sign there (the cut at node 1 faces backwards); node 2 takes
+// column + 6 and the opposite sign.  Per family, in the order of its local DOFs.
+struct Section {
+    int column;
+    double sign;
+};
+const Section BAR[1] = {{0, -1}};
+// w, phi: the local x-z plane with w along -z and phi about local y.
+const Section BEAM[2] = {{2, -1}, {4, 1}};
+// u, v, phi: the local x-y plane.
+const Section FRAME[3] = {{0, -1}, {1, 1}, {5, -1}};
+// u, v, w, rx, ry, rz.
+const Section SPACE[6] = {{0, -1}, {1, 1}, {2, 1}, {3, -1}, {4, 1}, {5, -1}};
+
+// Section forces of a line element (every two-node type) from its global element
+// displacements ue into row (RES_FORCES entries, NaN on entry).  false for a type that
+// is no line element.
+bool lineforces(const ElementType& t, const double* ex, const double* ey, const double* ez,
+                const double* par, const double* ue, double* row)
+{
+    if (t.npe != 2) return false;
+    LineLocal loc;
+    if (!linelocal_p(t.code, ex, ey, ez, par, loc)) return true;
+    const int nloc = 2 * loc.nl;
+    double ul[12], F[12];
+    matmul_p(loc.T, ue, ul, nloc, loc.me, 1);
+    matmul_p(loc.k, ul, F, nloc, nloc, 1);
+    const Section* map = loc.nl == 1 ? BAR : loc.nl == 2 ? BEAM : loc.nl == 3 ? FRAME : SPACE;
+    for (int node = 0; node < 2; ++node) {
+        for (int d = 0; d < loc.nl; ++d) {
+            const int p = node * loc.nl + d;
+            const double sign = node == 0 ? map[d].sign : -map[d].sign;
+            row[6 * node + map[d].column] = sign * (F[p] - loc.f[p]);
+        }
+    }
+    return true;
+}
+
+// sigma = D * B * ue with the element's modulus and Poisson's ratio (per unit
+// thickness) for a plane element of n nodes.
+void planesigma(const double* D, const double* B, int n, const double* ue, double* s)
+{
+    double eps[3], sig[3];
+    matmul_p(B, ue, eps, 3, 2 * n, 1);
+    matmul_p(D, eps, sig, 3, 3, 1);
+    for (int c = 0; c < 3; ++c) s[c] = sig[c];
+}
+
+// Lagrange weight of the one-dimensional Gauss point a (0: -s, 1: 0, 2: +s) at t.
+double gaussweight(int a, double t, double s)
+{
+    const double p[3] = {-s, 0.0, s};
+    double w = 1.0;
+    for (int b = 0; b < 3; ++b)
+        if (b != a) w *= (t - p[b]) / (p[a] - p[b]);
+    return w;
+}
+
+// Stresses of a plane element at its evaluation points (srow, RES_STRESS entries, NaN
+// on entry) and at its nodes (nodal, 3 per node).  false for a type that is no plane
+// element.
+bool planestress(int code, const double* ex, const double* ey, const double* par,
+                 const double* ue, double* srow, double* nodal)
+{
+    if (code != 1036 && code != 1037 && code != 1416) return false;
+    double D[9], B[3 * 16];
+    planed_p(par[1], par[2], D);
+    if (code == 1036) {
+        double area;
+        if (tri3b_p(ex, ey, B, &area)) planesigma(D, B, 3, ue, srow);
+        for (int a = 0; a < 3; ++a)
+            for (int c = 0; c < 3; ++c) nodal[3 * a + c] = srow[c];
+        return true;
+    }
+
+    const int n = code == 1037 ? 4 : 8;
+    double gxi[9], geta[9], gw[9];
+    gauss9_p(gxi, geta, gw);
+    for (int g = 0; g < 9; ++g) {
+        double det;
+        if (quadb_p(n, ex, ey, gxi[g], geta[g], B, &det)) planesigma(D, B, n, ue, srow + 3 * g);
+    }
+
+    // Nodal values extrapolated from the nine points: the tensor-product quadratic
+    // through them, taken at the node's natural coordinates.
+    static const double nxi[8] = {1, 1, -1, -1, 1, -1, 0, 0};
+    static const double neta[8] = {1, -1, 1, -1, 0, 0, 1, -1};
+    const double s = std::sqrt(0.6);
+    for (int a = 0; a < n; ++a) {
+        double v[3] = {0.0, 0.0, 0.0};
+        for (int g = 0; g < 9; ++g) {
+            const int i = gxi[g] < 0.0 ? 0 : gxi[g] > 0.0 ? 2 : 1;
+            const int j = geta[g] < 0.0 ? 0 : geta[g] > 0.0 ? 2 : 1;
+            const double w = gaussweight(i, nxi[a], s) * gaussweight(j, neta[a], s);
+            for (int c = 0; c < 3; ++c) v[c] += w * srow[3 * g + c];
+        }
+        for (int c = 0; c < 3; ++c) nodal[3 * a + c] = v[c];
+    }
+    return true;
+}
+
+// Gradient of the six-node field phi at the point (s, r) of the triangle; false
+// (g untouched) for a degenerate one.
+bool fieldgrad(const double* ex, const double* ey, const double* phi, double s, double r,
+               double g[2])
+{
+    double dNdx[6], dNdy[6];
+    if (!tri6grad_p(ex, ey, s, r, dNdx, dNdy)) return false;
+    g[0] = g[1] = 0.0;
+    for (int a = 0; a < 6; ++a) {
+        g[0] += dNdx[a] * phi[a];
+        g[1] += dNdy[a] * phi[a];
+    }
+    return true;
+}
+
+}  // namespace
+
+int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const double* xy,
+              const int* km, const int* et, const double* ep, const int* kr,
+              const double* bk, const double* sc, const int* sl, int* li,
+              const double* pu, const double* u, Results& r)
+{
+    const std::size_t nodes = nnd > 0 ? static_cast<std::size_t>(nnd) : 0;
+    const std::size_t dofs = ndof > 0 ? static_cast<std::size_t>(ndof) : 0;
+    const std::size_t els = nel > 0 ? static_cast<std::size_t>(nel) : 0;
+    const std::size_t n = nodes * dofs;
+    const std::size_t m = dofs * (npe > 0 ? static_cast<std::size_t>(npe) : 0);
+
+    fill(r.forces, els * RES_FORCES, NaN);
+    fill(r.stress, els * RES_STRESS, NaN);
+    fill(r.gradient, els * 2, NaN);
+    fill(r.nodalstress, nodes * RES_NODALSTRESS, 0.0);
+    fill(r.nodalgradient, nodes * 2, 0.0);
+    r.residual = NaN;
+
+    // K*u and f = nodal plus element loads, kept apart for the residual.
+    double* Ku = static_cast<double*>(getmem_p(n, sizeof(double)));
+    double* f = static_cast<double*>(getmem_p(n, sizeof(double)));
+    double* Ke = static_cast<double*>(getmem_p(m * m, sizeof(double)));
+    double* fe = static_cast<double*>(getmem_p(m, sizeof(double)));
+    double* ue = static_cast<double*>(getmem_p(m, sizeof(double)));
+    int* count = static_cast<int*>(getmem_p(2 * nodes, sizeof(int)));
+    const bool got = Ku && f && Ke && fe && ue && count && convli_p(li, nnd, ndof) != 0;
+    if (!got) {
+        freemem_p(Ku);
+        freemem_p(f);
+        freemem_p(Ke);
+        freemem_p(fe);
+        freemem_p(ue);
+        freemem_p(count);
+        return 0;
+    }
+    int* scount = count;
+    int* gcount = count + nodes;
+
+    for (std::size_t i = 0; i < n; ++i) f[i] = bk[i];
+
+    for (std::size_t e = 0; e < els; ++e) {
+        for (std::size_t p = 0; p < m * m; ++p) Ke[p] = 0.0;
+        for (std::size_t p = 0; p < m; ++p) fe[p] = 0.0;
+        int ndof_e = ndof, npe_e = npe;
+        const int done = elemk_p(static_cast<int>(e + 1), xy, km, et, ep, npe, ndim, ndof_e,
+                                 npe_e, nep, Ke, fe);
+        if (done == 0 || ndof_e < 1 || ndof_e > ndof || npe_e < 1 || npe_e > npe) continue;
+        const int* row = km + e * static_cast<std::size_t>(npe);
+        bool inside = true;
+        for (int a = 0; a < npe_e; ++a) inside = inside && row[a] >= 1 && row[a] <= nnd;
+        if (!inside) continue;
+
+        // The element matrix as the assembly reads it: its upper triangle.
+        const std::size_t me = static_cast<std::size_t>(ndof_e) * static_cast<std::size_t>(npe_e);
+        for (std::size_t p = 0; p < me; ++p) {
+            const std::size_t base = static_cast<std::size_t>(row[p / ndof_e] - 1) * dofs;
+            ue[p] = u[base + p % ndof_e];
+        }
+        for (std::size_t p = 0; p < me; ++p) {
+            double s = 0.0;
+            for (std::size_t q = 0; q < me; ++q)
+                s += (q >= p ? Ke[p * me + q] : Ke[q * me + p]) * ue[q];
+            const std::size_t eq = static_cast<std::size_t>(row[p / ndof_e] - 1) * dofs + p % ndof_e;
+            Ku[eq] += s;
+            f[eq] += fe[p];
+        }
+
+        // The library's type that the dispatcher ran (code 0: the automatic choice).
+        const int code = et[e * 5] != 0 ? et[e * 5] : findtyp_p(ndim, ndof, npe, nep);
+        const ElementType* t = eltype_p(code);
+        if (t == nullptr) continue;
+        double ex[8], ey[8], ez[8], nodal[8 * 3];
+        gathel_p(*t, static_cast<int>(e + 1), xy, km, npe, ndim, ex, ey, ez);
+        const double* par = ep + e * static_cast<std::size_t>(nep);
+        if (lineforces(*t, ex, ey, ez, par, ue, r.forces + e * RES_FORCES)) continue;
+        if (planestress(code, ex, ey, par, ue, r.stress + e * RES_STRESS, nodal)) {
+            for (int a = 0; a < npe_e; ++a) {
+                const std::size_t k = static_cast<std::size_t>(row[a] - 1);
+                for (int c = 0; c < 3; ++c) r.nodalstress[k * RES_NODALSTRESS + c] += nodal[3 * a + c];
+                ++scount[k];
+            }
+            continue;
+        }
+        if (code == 2036 && fieldgrad(ex, ey, ue, 1.0 / 3.0, 1.0 / 3.0, r.gradient + e * 2)) {
+            // The corners, then the midside nodes of edges 1-2, 2-3, 3-1.
+            static const double at[6][2] = {{0, 0}, {1, 0}, {0, 1}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}};
+            for (int a = 0; a < 6; ++a) {
+                double g[2] = {NaN, NaN};  // the centre passed, so every point does
+                fieldgrad(ex, ey, ue, at[a][0], at[a][1], g);
+                const std::size_t k = static_cast<std::size_t>(row[a] - 1);
+                r.nodalgradient[2 * k] += g[0];
+                r.nodalgradient[2 * k + 1] += g[1];
+                ++gcount[k];
+            }
+        }
+    }
+
+    // Averages at the nodes; NaN at nodes of no such element.
+    for (std::size_t k = 0; k < nodes; ++k) {
+        double* s = r.nodalstress + k * RES_NODALSTRESS;
+        if (scount[k] == 0) {
+            fill(s, RES_NODALSTRESS, NaN);
+        } else {
+            for (int c = 0; c < 3; ++c) s[c] /= scount[k];
+            s[3] = std::sqrt(s[0] * s[0] - s[0] * s[1] + s[1] * s[1] + 3.0 * s[2] * s[2]);
+        }
+        double* g = r.nodalgradient + 2 * k;
+        if (gcount[k] == 0) {
+            g[0] = g[1] = NaN;
+        } else {
+            g[0] /= gcount[k];
+            g[1] /= gcount[k];
+        }
+    }
+
+    // Reactions, and the residual over the degrees of freedom that nothing holds.
+    double largef = 0.0, larger = 0.0, largefree = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double R = Ku[i] - f[i];
+        r.reactions[i] = R;
+        largef = std::fmax(largef, std::fabs(f[i]));
+        larger = std::fmax(larger, std::fabs(R));
+    }
+    // Every member of a coupled group is marked in li: the slaves hold their master,
+    // the masters (0 in master form) become -1.
+    for (std::size_t i = 0; i < n; ++i)
+        if (li[i] > static_cast<int>(i)) li[li[i]] = -1;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t k = i / dofs, j = i % dofs;
+        bool held = li[i] != 0 || sc[i] != 0.0 ||
+                    (pu[i] != 0.0 && pu[i] == pu[i]) || (ndim == 2 && sl[k] == 1 && j < 2);
+        for (int b = kr[k]; b > 0 && !held; b /= 10) held = static_cast<std::size_t>(b % 10) == j + 1;
+        if (!held) largefree = std::fmax(largefree, std::fabs(r.reactions[i]));
+    }
+    const double scale = largef > 0.0 ? largef : larger;
+    r.residual = scale > 0.0 ? largefree / scale : 0.0;
+
+    freemem_p(Ku);
+    freemem_p(f);
+    freemem_p(Ke);
+    freemem_p(fe);
+    freemem_p(ue);
+    freemem_p(count);
+    return 1;
+}
