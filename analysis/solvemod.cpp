@@ -39,7 +39,7 @@ int interrupted(double* band, double* rhs)
 // (li in master form).
 void notpositive(const DecompFailure& why, const int* li, int n)
 {
-    Outcome& o = outcome_p();
+    AnalysisOutcome& o = outcome_p();
     o.row = why.row;
     o.reason = why.reason;
     o.pivot = why.pivot;

@@ -1,5 +1,6 @@
 // The warnings about an analysis: why it gave status 0, and which elements it passed
 // over.  Composed from the outcome the analysis left (report/report.h).
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -10,17 +11,25 @@
 
 namespace {
 
+#if defined(__GNUC__)
+#define TELVORA_PRINTF(f, a) __attribute__((format(printf, f, a)))
+#else
+#define TELVORA_PRINTF(f, a)
+#endif
+
 // Appends a formatted piece to a warning's text, cut at the end of the buffer.
-template <class... A>
-void append(Gwwarning& w, const char* format, A... values)
+TELVORA_PRINTF(2, 3) void append(Gwwarning& w, const char* format, ...)
 {
     const std::size_t used = std::strlen(w.text);
-    std::snprintf(w.text + used, sizeof w.text - used, format, values...);
+    std::va_list values;
+    va_start(values, format);
+    std::vsnprintf(w.text + used, sizeof w.text - used, format, values);
+    va_end(values);
 }
 
 // What an equation (0-based) is: a degree of freedom of a node, or the coupled group
 // for which it stands.
-void equation(Gwwarning& w, const Outcome& o, int ndof)
+void equation(Gwwarning& w, const AnalysisOutcome& o, int ndof)
 {
     append(w, "Gleichung %d (", o.row + 1);
     if (o.master >= 0)
@@ -29,7 +38,7 @@ void equation(Gwwarning& w, const Outcome& o, int ndof)
     append(w, "Freiheitsgrad %d von Knoten %d)", eq % ndof + 1, eq / ndof + 1);
 }
 
-void notpositive(Gwwarning& w, const Outcome& o, int ndof)
+void notpositive(Gwwarning& w, const AnalysisOutcome& o, int ndof)
 {
     w.id = WARN_NOTPOSITIVE;
     msgtext_p(w.text, 403);
@@ -51,7 +60,7 @@ void notpositive(Gwwarning& w, const Outcome& o, int ndof)
     }
 }
 
-void nomemory(Gwwarning& w, const Outcome& o)
+void nomemory(Gwwarning& w, const AnalysisOutcome& o)
 {
     w.id = WARN_NOMEMORY;
     if (o.stopped == 401) {
@@ -78,7 +87,7 @@ const char* const SKIPPED[5] = {
     "mit einem Elementtyp, der nicht zu den Modelldimensionen passt",
     "mit entarteter Geometrie"};
 
-void skipped(Gwwarning& w, const Outcome& o)
+void skipped(Gwwarning& w, const AnalysisOutcome& o)
 {
     w.id = WARN_SKIPPED;
     long total = 0;
@@ -102,7 +111,7 @@ void skipped(Gwwarning& w, const Outcome& o)
 
 int gwwarnings_p(int ndof, Gwwarning* out, int max)
 {
-    const Outcome& o = outcome_p();
+    const AnalysisOutcome& o = outcome_p();
     int count = 0;
     if (o.interrupted) return 0;
     auto next = [&]() -> Gwwarning* {

@@ -41,7 +41,7 @@ void printstdout(const char* text)
 
 Printer printer = printstdout;
 
-Outcome outcome = {};
+AnalysisOutcome outcome = {};
 InterruptPoll interruptpoll = nullptr;
 int stopped = 0;
 int countdown = STOP_EVERY;
@@ -160,11 +160,11 @@ void skipel_p(int elnum, int reason)
     notify(Notice{5, elnum, reason, 0, nullptr, nullptr, nullptr});
 }
 
-Outcome& outcome_p() { return outcome; }
+AnalysisOutcome& outcome_p() { return outcome; }
 
 void clearoutcome_p()
 {
-    outcome = Outcome{};
+    outcome = AnalysisOutcome{};
     outcome.row = -1;
     outcome.master = -1;
 }

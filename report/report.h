@@ -40,7 +40,7 @@ void skipel_p(int elnum, int reason);
 // What an analysis leaves for its caller to tell the user (the MEX entry turns it into
 // warnings).  solvemod_p clears it when it starts.
 const int OUTCOME_FIRST = 5;  // element numbers kept per reason
-struct Outcome {
+struct AnalysisOutcome {
     int stopped;      // catalogue id of the failure that stopped the analysis, 0 = none
     int interrupted;  // 1 = stopped because the host's interrupt poll answered 1
     int n, hbw;       // size of the band system
@@ -57,7 +57,7 @@ struct Outcome {
     int skipped[5];
     int first[5][OUTCOME_FIRST];
 };
-Outcome& outcome_p();
+AnalysisOutcome& outcome_p();
 void clearoutcome_p();
 
 // The host's interrupt: a function that answers 1 when the user asked to stop (Ctrl-C).
