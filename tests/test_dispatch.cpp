@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "elements/elements.h"
+#include "notices.h"
 
 namespace {
 
@@ -113,8 +114,13 @@ TEST_F(Dispatch, PassesOverTheUserHook)
     for (const Case& c : cases) {
         hook = HookLog{0, c.hook_result};
         OneElement el(2, 2, 2, c.nep, c.code, 2);
+        NoticeRecorder rec;
         EXPECT_EQ(el.run(), c.result) << c.what;
         EXPECT_EQ(hook.calls, c.calls) << c.what;
+        // An element nobody handles is announced once, after both offers.
+        std::vector<Recorded> want;
+        if (c.result == 0) want.push_back(skipped(1, SKIP_UNKNOWN_TYPE));
+        EXPECT_EQ(rec.all(), want) << c.what;
     }
 }
 
@@ -147,6 +153,23 @@ TEST_F(Dispatch, TypeThatDoesNotFitTheModelIsRefusedUntouched)
         {"two-node bar counted with one node", 10, 2, 2, 3, 1, 1, 0},
         {"space bar in a plane model", 110, 2, 3, 3, 1, 2, 0},
         {"plane bar in a model with one coordinate", 10, 1, 2, 3, 1, 2, 0},
+        {"bar in a one-node row", 10, 2, 2, 1, 1, 1, 0},
+        {"space bar in a two-DOF model", 110, 3, 2, 2, 1, 2, 0},
+        {"initial strain without its column", 11, 2, 2, 2, 1, 2, 0},
+        {"foundation without its column", 17, 1, 2, 2, 3, 2, 0},
+        {"beam load without its columns", 15, 1, 2, 2, 2, 2, 0},
+        {"frame mass without its column", 10020, 2, 3, 2, 2, 2, 0},
+        {"space frame with plane coordinates", 120, 2, 6, 2, 6, 2, 0},
+        {"space frame with three DOFs per node", 120, 3, 3, 2, 6, 2, 0},
+        {"space frame in a one-node row", 120, 3, 6, 1, 6, 1, 0},
+        {"space frame with five parameters", 120, 3, 6, 2, 5, 2, 0},
+        {"triangle in a two-node row", 1036, 2, 2, 2, 3, 2, 0},
+        {"triangle without Poisson's ratio", 1036, 2, 2, 3, 2, 3, 0},
+        {"plane stress in a one-DOF model", 1036, 2, 1, 3, 3, 3, 0},
+        {"six-node triangle in a three-node row", 2036, 2, 1, 3, 0, 3, 0},
+        {"eight-node quadrilateral in a four-node row", 1416, 2, 2, 4, 3, 4, 0},
+        {"quadrilateral with one DOF per node", 1037, 2, 1, 4, 3, 4, 0},
+        {"quadrilateral without Poisson's ratio", 1416, 2, 2, 8, 2, 8, 0},
         // Fitting types run: spare DOFs, km positions and coordinates are allowed.
         {"plane bar in a larger model", 10, 3, 3, 3, 1, 2, 1},
         {"beam reading x only", 15, 2, 3, 2, 3, 2, 1},
@@ -154,8 +177,12 @@ TEST_F(Dispatch, TypeThatDoesNotFitTheModelIsRefusedUntouched)
     for (const Case& c : cases) {
         OneElement el(c.ndim, c.ndof, c.npe, c.nep, c.code, c.nodes);
         std::fill(el.Ke.begin(), el.Ke.end(), 9.0);
+        NoticeRecorder rec;
         EXPECT_EQ(el.run(), c.result) << c.what;
         EXPECT_EQ(hook.calls, 0) << c.what;
+        std::vector<Recorded> want;
+        if (c.result == 0) want.push_back(skipped(1, SKIP_MISFIT));
+        EXPECT_EQ(rec.of_shape(5), want) << c.what;
         if (c.result == 0) {
             // The routine never ran: the preset sizes and the buffers are as given.
             EXPECT_EQ(el.ndof_e, c.ndof) << c.what;
