@@ -14,10 +14,20 @@ if(NOT CMAKE_CROSSCOMPILING)
   target_link_libraries(telvora_mexhost_linux PRIVATE telvora_core)
   telvora_mexhost_test(WindowsHostReference "$<TARGET_FILE:telvora_mexhost_linux>" LF)
 elseif(WIN32 AND TARGET telvora_win_mexhost AND CMAKE_CROSSCOMPILING_EMULATOR)
-  # The module exports mexFunction alone and needs no DLL beside the system's and the host's.
-  add_test(NAME WindowsModule.ExportsAndImports
-    COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DMODULE=$<TARGET_FILE:telvora_win_module>
-            -P ${PROJECT_SOURCE_DIR}/cmake/windows/checkmodule.cmake)
+  # Every module exports mexFunction alone and needs no DLL beside the system's and the
+  # host's.
+  foreach(name ${TELVORA_MODULES})
+    if(name STREQUAL "telvora")
+      set(target telvora_win_module)
+      set(test WindowsModule.ExportsAndImports)
+    else()
+      set(target ${name}_win_module)
+      set(test WindowsModule.ExportsAndImports_${name})
+    endif()
+    add_test(NAME ${test}
+      COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DMODULE=$<TARGET_FILE:${target}>
+              -P ${PROJECT_SOURCE_DIR}/cmake/windows/checkmodule.cmake)
+  endforeach()
   string(REPLACE ";" "|" emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
   telvora_mexhost_test(WindowsHost "${emulator}|$<TARGET_FILE:telvora_win_mexhost>" CRLF)
 endif()
