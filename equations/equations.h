@@ -2,9 +2,15 @@
 #ifndef TELVORA_EQUATIONS_EQUATIONS_H
 #define TELVORA_EQUATIONS_EQUATIONS_H
 
+<<<<<<< HEAD
 // Assembly, into a band that holds zeros (as getmem_p gives it).  assemk_p returns 0
 // when the element buffers are not obtained (after the notification (400, 410)) or when
 // the host's interrupt stopped it (stop_p() answers 1).
+=======
+#include "equations/bandsolver.h"
+
+// Assembly, into a band that holds zeros (as getmem_p gives it).
+>>>>>>> main
 int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int ndim,
              int ndof, int npe, int nep, const double* xy, const int* km, const int* et,
              const double* ep, const int* li);
@@ -31,6 +37,7 @@ void rotsk_p(double* band, double* rhs, int hbw, int nnd, int ndof, const int* s
              const double* sw);
 void rotback_p(double* u, int nnd, int ndof, const int* sl, const double* sw);
 
+<<<<<<< HEAD
 // Band solver.
 struct DecompFailure { int row; int reason; double pivot; double smallest; };
 // row: 0-based equation whose pivot test failed; reason: 1 = reduced diagonal not
@@ -42,5 +49,8 @@ void subst_p(const double* band, const double* rhs, double* u, int n, int hbw, i
 // 2 SSE2, 3 AVX2.  Every kernel gives the same bits.  Returns 1 when the kernel is
 // available in this build on this processor; otherwise 0, and the choice is unchanged.
 int setbandkernel_p(int kernel);
+=======
+// Band solver: equations/bandsolver.h.
+>>>>>>> main
 
 #endif
