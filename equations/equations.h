@@ -2,15 +2,11 @@
 #ifndef TELVORA_EQUATIONS_EQUATIONS_H
 #define TELVORA_EQUATIONS_EQUATIONS_H
 
-<<<<<<< HEAD
+#include "equations/bandsolver.h"
+
 // Assembly, into a band that holds zeros (as getmem_p gives it).  assemk_p returns 0
 // when the element buffers are not obtained (after the notification (400, 410)) or when
 // the host's interrupt stopped it (stop_p() answers 1).
-=======
-#include "equations/bandsolver.h"
-
-// Assembly, into a band that holds zeros (as getmem_p gives it).
->>>>>>> main
 int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int ndim,
              int ndof, int npe, int nep, const double* xy, const int* km, const int* et,
              const double* ep, const int* li);
@@ -37,20 +33,6 @@ void rotsk_p(double* band, double* rhs, int hbw, int nnd, int ndof, const int* s
              const double* sw);
 void rotback_p(double* u, int nnd, int ndof, const int* sl, const double* sw);
 
-<<<<<<< HEAD
-// Band solver.
-struct DecompFailure { int row; int reason; double pivot; double smallest; };
-// row: 0-based equation whose pivot test failed; reason: 1 = reduced diagonal not
-// positive (or NaN), 2 = below ratio x smallest pivot so far; pivot: its reduced
-// diagonal; smallest: the smallest pivot so far (reason 2)
-int decomp_p(double* band, int n, int hbw, double ratio, DecompFailure* why = nullptr);
-void subst_p(const double* band, const double* rhs, double* u, int n, int hbw, int nrhs);
-// Test seam: chooses the kernel of decomp_p: 0 automatic (the default), 1 plain C++,
-// 2 SSE2, 3 AVX2.  Every kernel gives the same bits.  Returns 1 when the kernel is
-// available in this build on this processor; otherwise 0, and the choice is unchanged.
-int setbandkernel_p(int kernel);
-=======
 // Band solver: equations/bandsolver.h.
->>>>>>> main
 
 #endif

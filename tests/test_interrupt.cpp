@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "equations/bandsolver.h"
+#include "equations/bandsolver_config.h"
 #include "equations/equations.h"
 #include "model/memory.h"
 #include "model/model.h"
@@ -66,18 +68,36 @@ bool samebits(const Doubles& a, const Doubles& b)
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
-// One band per way through the factorisation: width 1, rows one at a time, row tiles,
-// packed blocks (the widths follow the solver's own limits: narrow up to a few vectors,
-// packed from 192 on).
-const int WIDTHS[] = {1, 3, 40, 300};
+// One band per way through the factorisation of a kernel: width 1, rows one at a time,
+// row tiles, shared row tiles, packed blocks (the edges of the solver's own table).
+std::vector<int> widths(int kernel)
+{
+    const BandTuning& t = kBandTuning[kernel - 1];
+    return {1, static_cast<int>(t.narrow), static_cast<int>(t.narrow) + 1,
+            static_cast<int>(t.tiles_from), static_cast<int>(t.packed_min)};
+}
 const int ROWS = 1200;
+
+// Runs check(w) for every kernel this machine has and every width of its paths.
+template <class F>
+void everypath(F check)
+{
+    for (int kernel = BAND_PLAIN; kernel <= kBandKernels; ++kernel) {
+        if (!setbandkernel_p(kernel)) continue;
+        SCOPED_TRACE(bandkernelname_p(kernel));
+        for (int w : widths(kernel)) {
+            SCOPED_TRACE(w);
+            check(w);
+        }
+    }
+    setbandkernel_p(BAND_AUTO);
+}
 
 }  // namespace
 
 TEST(Interrupt, EveryWayThroughTheSolverStopsEarly)
 {
-    for (int w : WIDTHS) {
-        SCOPED_TRACE(w);
+    everypath([](int w) {
         Doubles band = spdband(ROWS, w);
         Doubles rhs(ROWS, 1.0), u(ROWS, 0.0);
         {
@@ -97,13 +117,12 @@ TEST(Interrupt, EveryWayThroughTheSolverStopsEarly)
             EXPECT_EQ(stop_p(), 1);
             EXPECT_LT(rec.of_shape(1).size(), static_cast<std::size_t>(ROWS)) << "rows solved";
         }
-    }
+    });
 }
 
 TEST(Interrupt, APollThatNeverAnswersChangesNoBit)
 {
-    for (int w : WIDTHS) {
-        SCOPED_TRACE(w);
+    everypath([](int w) {
         Doubles plain = spdband(ROWS, w), polled = plain;
         Doubles rhs(ROWS), u1(ROWS), u2(ROWS);
         for (int i = 0; i < ROWS; ++i) rhs[i] = 1.0 + (i % 7) * 0.125;
@@ -118,7 +137,7 @@ TEST(Interrupt, APollThatNeverAnswersChangesNoBit)
         }
         EXPECT_TRUE(samebits(plain, polled));
         EXPECT_TRUE(samebits(u1, u2));
-    }
+    });
 }
 
 namespace {
