@@ -111,10 +111,12 @@ bool usable(const Jacobian* J)
     double smallest = HUGE_VAL, largest = 0.0;
     for (int k = 0; k < 9 + N; ++k) {
         const double det = J[k].det;
+        const double size = std::fabs(det);
         positive += det > 0;
         negative += det < 0;
-        smallest = std::fmin(smallest, std::fabs(det));
-        largest = std::fmax(largest, std::fabs(det));
+        // A determinant that is not a number fails the sign count.
+        if (size < smallest) smallest = size;
+        if (size > largest) largest = size;
     }
     const bool onesign = positive == 9 + N || negative == 9 + N;
     return onesign && std::isfinite(largest) && smallest >= 1e-8 * largest;
@@ -164,7 +166,9 @@ bool stiffness_sparse(const Jacobian* J, const Points<N>& P, const double* D, do
                       double* Ke)
 {
     constexpr int m = 2 * N;
-    for (int p = 0; p < m * m; ++p) Ke[p] = 0.0;
+    // Summed in a local array: nothing it holds can alias the inputs.
+    double K[m * m];
+    for (int p = 0; p < m * m; ++p) K[p] = 0.0;
     for (int g = 0; g < 9; ++g) {
         const double det = J[g].det;
         const double H00 = J[g].Yeta / det, H01 = -J[g].Yxi / det;
@@ -189,16 +193,19 @@ bool stiffness_sparse(const Jacobian* J, const Points<N>& P, const double* D, do
             d2[2 * i + 1] = s22 * a[i];
         }
         for (int i = 0; i < N; ++i) {
-            double* ku = Ke + (2 * i) * m;
-            double* kv = Ke + (2 * i + 1) * m;
+            double* ku = K + (2 * i) * m;
+            double* kv = K + (2 * i + 1) * m;
             const double ai = a[i], bi = b[i];
             for (int q = 0; q < m; ++q) ku[q] += ai * d0[q] + bi * d2[q];
             for (int q = 0; q < m; ++q) kv[q] += bi * d1[q] + ai * d2[q];
         }
     }
-    for (int p = 0; p < m * m; ++p)
-        if (!std::isfinite(Ke[p])) return false;
-    return true;
+    bool finite = true;
+    for (int p = 0; p < m * m; ++p) {
+        finite = finite && std::isfinite(K[p]);
+        Ke[p] = K[p];
+    }
+    return finite;
 }
 
 template <int N>
@@ -274,4 +281,14 @@ int quadb_p(int n, const double* ex, const double* ey, double xi, double eta, do
     if (!(d != 0.0 && std::isfinite(d))) return 0;
     for (int k = 0; k < 3 * 2 * n; ++k) B[k] = Bp[k];
     return 1;
+}
+
+void quadgen_p(int n, const double* ex, const double* ey, const double* ep, double* Ke)
+{
+    double D[9];
+    planed_p(ep[1], ep[2], D);
+    if (n == 4)
+        stiffness_general<4>(ex, ey, points<4>(), D, ep[0], Ke);
+    else if (n == 8)
+        stiffness_general<8>(ex, ey, points<8>(), D, ep[0], Ke);
 }
