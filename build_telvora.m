@@ -1,10 +1,11 @@
-function mexfile = build_telvora(outdir)
-% BUILD_TELVORA  Uebersetzt das Modul telvora mit dem mex-Befehl von MATLAB oder Octave.
-%   build_telvora           baut telvora im aktuellen Ordner
-%   build_telvora(outdir)   baut telvora im Ordner outdir (wird bei Bedarf angelegt)
-%   mexfile = build_telvora(...) gibt den Pfad des erzeugten Moduls zurueck.
-%   Die Hilfe telvora.m und die Zeichenfunktion telvora_plot.m werden neben
-%   das Modul kopiert; danach genuegt addpath(outdir), um telvora und
+function [mexfile, mexfiles] = build_telvora(outdir)
+% BUILD_TELVORA  Uebersetzt die Module von telvora mit dem mex-Befehl von MATLAB oder Octave.
+%   build_telvora           baut die Module im aktuellen Ordner
+%   build_telvora(outdir)   baut die Module im Ordner outdir (wird bei Bedarf angelegt)
+%   mexfile = build_telvora(...) gibt den Pfad des Moduls telvora zurueck,
+%   [mexfile, mexfiles] = build_telvora(...) dazu die Pfade aller Module.
+%   Die Hilfetexte und die Zeichenfunktion telvora_plot.m werden neben die
+%   Module kopiert; danach genuegt addpath(outdir), um telvora und
 %   telvora_plot aufzurufen.
 %   Benoetigt einen C++17-Compiler, der fuer mex eingerichtet ist
 %   (in MATLAB: mex -setup C++).
@@ -13,42 +14,80 @@ function mexfile = build_telvora(outdir)
     outdir = pwd;
   end
   root = fileparts(mfilename('fullpath'));
-  folders = {'model', 'report', 'analysis', 'equations', 'elements', 'gateway'};
+  cfg = read_settings(fullfile(root, 'cmake', 'sources.txt'));
+  entries = cellfun(@(m) fullfile(root, m{2}), cfg.module, 'UniformOutput', false);
+  host = cellfun(@(f) fullfile(root, f), cfg.host, 'UniformOutput', false);
   sources = {};
-  for i = 1:numel(folders)
-    files = dir(fullfile(root, folders{i}, '*.cpp'));
+  for i = 1:numel(cfg.folders)
+    files = dir(fullfile(root, cfg.folders{i}, '*.cpp'));
     for j = 1:numel(files)
-      sources{end + 1} = fullfile(root, folders{i}, files(j).name); %#ok<AGROW>
+      file = fullfile(root, cfg.folders{i}, files(j).name);
+      if ~any(strcmp(file, [entries, host]))
+        sources{end + 1} = file; %#ok<AGROW>
+      end
     end
   end
   if ~exist(outdir, 'dir')
     mkdir(outdir);
   end
   include = ['-I' root];
+  optimize = strjoin(cfg.optimize, ' ');
+  flags = strjoin(cfg.flags, ' ');
 
-  if exist('OCTAVE_VERSION', 'builtin')
-    % Octave's mex passes the compiler flags on from the environment.
-    mexfile = fullfile(outdir, ['telvora.' mexext]);
-    saved = getenv('CXXFLAGS');
-    setenv('CXXFLAGS', '-O2 -std=c++17 -ffp-contract=off');
-    try
-      mex(include, '-o', mexfile, sources{:});
-    catch err
+  mexfiles = cell(1, numel(cfg.module));
+  for k = 1:numel(cfg.module)
+    name = cfg.module{k}{1};
+    files = [sources, host, entries(k)];
+    if exist('OCTAVE_VERSION', 'builtin')
+      % Octave's mex passes the compiler flags on from the environment.
+      mexfiles{k} = fullfile(outdir, [name '.' mexext]);
+      saved = getenv('CXXFLAGS');
+      setenv('CXXFLAGS', [optimize ' -DNDEBUG -std=c++17 ' flags]);
+      try
+        mex(include, '-DTELVORA_HOST_OCTAVE', '-o', mexfiles{k}, files{:});
+      catch err
+        setenv('CXXFLAGS', saved);
+        rethrow(err);
+      end
       setenv('CXXFLAGS', saved);
-      rethrow(err);
-    end
-    setenv('CXXFLAGS', saved);
-  else
-    % No fused multiply-add: every build gives the same results.
-    cc = mex.getCompilerConfigurations('C++', 'Selected');
-    if ~isempty(cc) && strcmpi(cc(1).Manufacturer, 'Microsoft')
-      flags = {'COMPFLAGS=$COMPFLAGS /std:c++17 /fp:precise', 'OPTIMFLAGS=/O2 /DNDEBUG'};
     else
-      flags = {'CXXFLAGS=$CXXFLAGS -std=c++17 -ffp-contract=off', 'CXXOPTIMFLAGS=-O2 -DNDEBUG'};
+      % The interrupt flag comes from MATLAB's libut.
+      cc = mex.getCompilerConfigurations('C++', 'Selected');
+      if ~isempty(cc) && strcmpi(cc(1).Manufacturer, 'Microsoft')
+        % No fused multiply-add: every build gives the same results.
+        opts = {'COMPFLAGS=$COMPFLAGS /std:c++17 /fp:precise', 'OPTIMFLAGS=/O2 /DNDEBUG'};
+      else
+        opts = {['CXXFLAGS=$CXXFLAGS -std=c++17 ' flags], ...
+                ['CXXOPTIMFLAGS=' optimize ' -DNDEBUG']};
+      end
+      mex('-R2017b', opts{:}, include, '-lut', '-outdir', outdir, '-output', name, files{:});
+      mexfiles{k} = fullfile(outdir, [name '.' mexext]);
     end
-    mex('-R2017b', flags{:}, include, '-outdir', outdir, '-output', 'telvora', sources{:});
-    mexfile = fullfile(outdir, ['telvora.' mexext]);
   end
-  copyfile(fullfile(root, 'gateway', 'telvora.m'), fullfile(outdir, 'telvora.m'));
-  copyfile(fullfile(root, 'gateway', 'telvora_plot.m'), fullfile(outdir, 'telvora_plot.m'));
+  mexfile = mexfiles{1};
+  mfiles = dir(fullfile(root, 'gateway', '*.m'));
+  for i = 1:numel(mfiles)
+    copyfile(fullfile(root, 'gateway', mfiles(i).name), fullfile(outdir, mfiles(i).name));
+  end
+end
+
+function cfg = read_settings(file)
+  % The entries of cmake/sources.txt: cfg.<key> holds the words of its line, for
+  % "module" (one line per module) a cell of {name, entry} pairs.
+  cfg = struct('folders', {{}}, 'host', {{}}, 'module', {{}}, 'optimize', {{}}, ...
+               'flags', {{}});
+  lines = strsplit(fileread(file), {sprintf('\r\n'), sprintf('\n')});
+  for i = 1:numel(lines)
+    line = strtrim(lines{i});
+    if isempty(line) || line(1) == '#'
+      continue;
+    end
+    words = strsplit(line);
+    key = words{1};
+    if strcmp(key, 'module')
+      cfg.module{end + 1} = words(2:3);
+    elseif isfield(cfg, key)
+      cfg.(key) = words(2:end);
+    end
+  end
 end

@@ -22,7 +22,8 @@ set(TELVORA_FUZZ_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=a
 # The module with coverage instrumentation, the entry point and the MEX stand-in.
 add_library(telvora_fuzzcore STATIC
   ${TELVORA_SOURCES}
-  ${PROJECT_SOURCE_DIR}/gateway/mexfunction.cpp
+  ${TELVORA_HOST_SOURCES}
+  ${TELVORA_ENTRY_telvora}
   ${PROJECT_SOURCE_DIR}/tests/mexstub/mexstub.cpp
   ${TELVORA_FUZZ_DIR}/fuzzcall.cpp)
 target_include_directories(telvora_fuzzcore PUBLIC ${PROJECT_SOURCE_DIR}

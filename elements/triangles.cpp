@@ -5,11 +5,12 @@
 //              and a uniform source of -1; nodes 1-3 corners, 4 on edge 1-2, 5 on
 //              2-3, 6 on 3-1; no parameters.  Only the corners' coordinates are read.
 // Both write the 21 entries on and above the diagonal of Ke and nothing below.
-// A degenerate triangle is passed over silently (result 0, nothing written).
+// A degenerate triangle is passed over (result 0, nothing written) and announced.
 #include <cmath>
 #include <cstddef>
 
 #include "elements/elements.h"
+#include "report/report.h"
 
 namespace {
 
@@ -48,7 +49,10 @@ int elem1036_p(TELVORA_ELEMENT_ARGS)
     const double A = std::fabs((Y31 * X21 - Y21 * X31) * 0.5);
     const double d = A * (1.0 - nu * nu) * 4.0;
     // Collinear corners and nu = +-1; written so that NaN fails as well.
-    if (!(std::fabs(d) >= 1e-8)) return 0;
+    if (!(std::fabs(d) >= 1e-8)) {
+        skipel_p(elnum, SKIP_DEGENERATE);
+        return 0;
+    }
     const double f = (par[1] * par[0]) / d;
     const double w = (1.0 - nu) * 0.5;
     const double wn = w + nu;
@@ -95,7 +99,10 @@ int elem2036_p(TELVORA_ELEMENT_ARGS)
     // numbering gives the same element as a counter-clockwise one.
     const double delta = X21 * Y31 - Y21 * X31;
     const double area2 = std::fabs(delta);
-    if (!(area2 >= 1e-8)) return 0;
+    if (!(area2 >= 1e-8)) {
+        skipel_p(elnum, SKIP_DEGENERATE);
+        return 0;
+    }
     const double r = 1.0 / area2;
     const double g11 = Y32 * Y32 + X32 * X32;
     const double g22 = Y31 * Y31 + X31 * X31;

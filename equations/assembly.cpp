@@ -112,11 +112,15 @@ int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int nd
         zero_p(fe, static_cast<long>(m));
         int ndof_e = ndof;
         int npe_e = npe;
-        elemk_p(e + 1, xy, km, et, ep, npe, ndim, ndof_e, npe_e, nep, Ke, fe);
+        const int used = elemk_p(e + 1, xy, km, et, ep, npe, ndim, ndof_e, npe_e, nep, Ke, fe);
 
         // Sizes that would reach past the buffers, the band profile or the nodes
-        // are never scattered; the element adds nothing.
-        if (!element_fits(ndof_e, npe_e, ndof, npe, nnd, es, km, et)) continue;
+        // are never scattered; the element adds nothing.  An element the dispatcher
+        // passed over has been announced there already.
+        if (!element_fits(ndof_e, npe_e, ndof, npe, nnd, es, km, et)) {
+            if (used) skipel_p(e + 1, SKIP_MISFIT);
+            continue;
+        }
 
         const std::size_t me = static_cast<std::size_t>(ndof_e) * static_cast<std::size_t>(npe_e);
         const int* row = km + es * static_cast<std::size_t>(npe);

@@ -31,32 +31,40 @@ const char* const NAME_SW = "Matrix der Schraeglagerwinkel sw";
 
 const char* const DIMNAME[6] = {"ndim", "ndof", "npe", "nep", "nel", "nnd"};
 
-int fail(Gwerror& err, const char* text)
+// Every refusal ends here: the identifier is set (the text already is) and the store
+// is released.
+int refuse(Gwerror& err, const char* id)
 {
-    std::snprintf(err.text, sizeof err.text, "%s", text);
+    err.id = id;
     freemod_p();
     return 0;
 }
 
-int failname(Gwerror& err, const char* before, const char* name, const char* after)
+int fail(Gwerror& err, const char* id, const char* text)
+{
+    std::snprintf(err.text, sizeof err.text, "%s", text);
+    return refuse(err, id);
+}
+
+int failname(Gwerror& err, const char* id, const char* before, const char* name,
+             const char* after)
 {
     std::snprintf(err.text, sizeof err.text, "%s%s%s", before, name, after);
-    freemod_p();
-    return 0;
+    return refuse(err, id);
 }
 
 // The messages shared by several arguments.
 int notdouble(Gwerror& err, const char* name)
 {
-    return failname(err, "Die ", name, " muss eine reelle, volle double-Matrix sein.");
+    return failname(err, ERR_BADCLASS, "Die ", name, " muss eine reelle, volle double-Matrix sein.");
 }
 int tooshort(Gwerror& err, const char* name)
 {
-    return failname(err, "Anzahl der Elemente der ", name, " ist zu klein.");
+    return failname(err, ERR_BADSIZE, "Anzahl der Elemente der ", name, " ist zu klein.");
 }
 int badvalue(Gwerror& err, const char* name)
 {
-    return failname(err, "Ungueltiger Zahlenwert in der ", name, ".");
+    return failname(err, ERR_BADVALUE, "Ungueltiger Zahlenwert in der ", name, ".");
 }
 
 // m x n holds exactly want entries (without forming a product that could wrap).
@@ -100,10 +108,11 @@ int convert(const Gwarg& a, const char* name, int rows, int cols, double* da, in
     if (!a.realdbl) return notdouble(err, name);
     u64 total = static_cast<u64>(rows) * static_cast<u64>(cols);
     if (!holds(a.m, a.n, total))
-        return failname(err, "Anzahl der Elemente der ", name, " ist nicht korrekt.");
+        return failname(err, ERR_BADSIZE, "Anzahl der Elemente der ", name,
+                        " ist nicht korrekt.");
     bool vector = a.m == 1 || a.n == 1;
     if (!vector && a.n != static_cast<std::size_t>(cols))
-        return failname(err, "Falsche Spaltenanzahl der ", name, ".");
+        return failname(err, ERR_BADSIZE, "Falsche Spaltenanzahl der ", name, ".");
     bool transpose = !vector && !keeporder;
     for (std::size_t r = 0; r < static_cast<std::size_t>(rows); ++r) {
         for (std::size_t q = 0; q < static_cast<std::size_t>(cols); ++q) {
@@ -131,7 +140,7 @@ int convkr(const Gwarg& a, Gwerror& err)
         if (!holdsatleast(a.m, a.n, total)) return tooshort(err, NAME_KR);
     } else if (a.n != static_cast<std::size_t>(md.ndof) ||
                a.m != static_cast<std::size_t>(md.nnd)) {
-        return fail(err, "Falsche Dimension der Randbedingungsmatrix kr.");
+        return fail(err, ERR_BADSIZE, "Falsche Dimension der Randbedingungsmatrix kr.");
     }
     for (std::size_t k = 0; k < static_cast<std::size_t>(md.nnd); ++k) {
         int code = 0;
@@ -157,8 +166,7 @@ int checknodes(Gwerror& err)
                           "Knotenanzahl von Element %ld in der Matrix der Elementtypen et ist "
                           "groesser als die Spaltenanzahl der Koinzidenzmatrix km.",
                           static_cast<long>(e + 1));
-            freemod_p();
-            return 0;
+            return refuse(err, ERR_BADVALUE);
         }
         for (int p = 0; p < f; ++p) {
             int node = md.km[static_cast<std::size_t>(e) * md.npe + p];
@@ -168,8 +176,7 @@ int checknodes(Gwerror& err)
                               "nicht zwischen 1 und %ld.",
                               static_cast<long>(node), static_cast<long>(e + 1),
                               static_cast<long>(md.nnd));
-                freemod_p();
-                return 0;
+                return refuse(err, ERR_BADVALUE);
             }
         }
     }
@@ -188,8 +195,7 @@ int checkskew(Gwerror& err)
                           "Schraeglager an Knoten %ld erfordert mindestens 2 Freiheitsgrade "
                           "pro Knoten.",
                           static_cast<long>(k + 1));
-            freemod_p();
-            return 0;
+            return refuse(err, ERR_CONTRADICTION);
         }
     }
     return 1;
@@ -231,7 +237,7 @@ int checkconditions(Gwerror& err)
 
     if (anyprescribed && anylabel) {
         int* w = static_cast<int*>(getmem_p(t, sizeof(int)));
-        if (w == nullptr) return fail(err, "telvora: Nicht genuegend Speicher fuer FEM-Modell.");
+        if (w == nullptr) return fail(err, ERR_NOMEMORY, NOMODELMEMORY);
         std::size_t cnt = 0;
         for (std::size_t i = 0; i < t; ++i)
             if (label(i) != 0) w[cnt++] = static_cast<int>(i);
@@ -293,8 +299,7 @@ int checkconditions(Gwerror& err)
                       "Freiheitsgrad %ld von Knoten %ld hat in pu eine andere vorgeschriebene "
                       "Verschiebung als ein ueber li mit ihm gekoppelter Freiheitsgrad.",
                       dof, node);
-    freemod_p();
-    return 0;
+    return refuse(err, ERR_CONTRADICTION);
 }
 
 // Fixes the six dimensions of the scalar form from arguments 1 to 6.
@@ -303,10 +308,11 @@ int scalardims(const Gwarg* args, int dims[6], Gwerror& err)
     for (int i = 0; i < 6; ++i) {
         const Gwarg& a = args[i];
         if (!a.realdbl)
-            return failname(err, "Die Modelldimension ", DIMNAME[i],
+            return failname(err, ERR_BADCLASS, "Die Modelldimension ", DIMNAME[i],
                             " muss ein reeller double-Wert sein.");
         if (a.m == 0 || a.n == 0 || !todim(a.first, dims[i]))
-            return failname(err, "Ungueltiger Wert der Modelldimension ", DIMNAME[i], ".");
+            return failname(err, ERR_BADVALUE, "Ungueltiger Wert der Modelldimension ",
+                            DIMNAME[i], ".");
     }
     return 1;
 }
@@ -317,7 +323,7 @@ int matrixdims(const Gwarg* args, int dims[6], Gwerror& err)
     const std::size_t sizes[6] = {args[0].n, args[4].n, args[1].n, args[2].n, args[1].m, args[0].m};
     for (int i = 0; i < 6; ++i) {
         if (sizes[i] > static_cast<std::size_t>(INT_MAX))
-            return fail(err, "Die Modelldimensionen sind zu gross fuer telvora.");
+            return fail(err, ERR_BADSIZE, "Die Modelldimensionen sind zu gross fuer telvora.");
         dims[i] = static_cast<int>(sizes[i]);
     }
     return 1;
@@ -328,26 +334,27 @@ int matrixdims(const Gwarg* args, int dims[6], Gwerror& err)
 int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err)
 {
     err.text[0] = '\0';
-    if (nlhs != 2) return fail(err, "Zwei Ausgabewerte werden von telvora erzeugt.");
+    err.id = nullptr;
+    if (nlhs != 2) return fail(err, ERR_OUTPUTS, "Zwei Ausgabewerte werden von telvora erzeugt.");
 
     // The call form: a 1 x 1 first argument means six leading dimensions.
     bool scalarform = nrhs >= 1 && args[0].m == 1 && args[0].n == 1;
     int base = scalarform ? 6 : 0;
-    if (nrhs < base + 5) return fail(err, "Nicht genuegend Eingabewerte fuer telvora.");
+    if (nrhs < base + 5) return fail(err, ERR_INPUTS, "Nicht genuegend Eingabewerte fuer telvora.");
     int dims[6];
     if (!(scalarform ? scalardims(args, dims, err) : matrixdims(args, dims, err))) return 0;
     const int ndim = dims[0], ndof = dims[1], npe = dims[2], nep = dims[3], nel = dims[4],
               nnd = dims[5];
 
     // The boundary code has one decimal digit per degree of freedom.
-    if (ndof > 9) return fail(err, "Mehr als 9 Freiheitsgrade pro Knoten sind nicht moeglich.");
+    if (ndof > 9) return fail(err, ERR_BADSIZE, "Mehr als 9 Freiheitsgrade pro Knoten sind nicht moeglich.");
     // Every array size and every equation number must fit in 32 bits.
     const u64 products[6] = {static_cast<u64>(nnd) * ndim, static_cast<u64>(nnd) * ndof,
                              static_cast<u64>(nnd) * 3,    static_cast<u64>(nel) * npe,
                              static_cast<u64>(nel) * nep,  static_cast<u64>(nel) * 5};
     for (u64 p : products)
         if (p > static_cast<u64>(INT_MAX))
-            return fail(err, "Die Modelldimensionen sind zu gross fuer telvora.");
+            return fail(err, ERR_BADSIZE, "Die Modelldimensionen sind zu gross fuer telvora.");
 
     Model& md = model;
     md.ndim = ndim;
@@ -356,7 +363,7 @@ int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err)
     md.nep = nep;
     md.nel = nel;
     md.nnd = nnd;
-    if (!allocmod_p()) return fail(err, "telvora: Nicht genuegend Speicher fuer FEM-Modell.");
+    if (!allocmod_p()) return fail(err, ERR_NOMEMORY, NOMODELMEMORY);
 
     const Gwarg* a = args + base;
     auto present = [&](int pos) { return nrhs > base + pos; };  // pos 0-based from xy
@@ -373,7 +380,7 @@ int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err)
     if (!checknodes(err)) return 0;
 
     if (present(9)) {
-        if (!present(10)) return fail(err, "Ein Input-Parameter fehlt.");
+        if (!present(10)) return fail(err, ERR_INPUTS, "Ein Input-Parameter fehlt.");
         const Gwarg& s = a[9];
         if (!s.realdbl) return notdouble(err, NAME_SL);
         if (!holdsatleast(s.m, s.n, static_cast<u64>(nnd))) return tooshort(err, NAME_SL);

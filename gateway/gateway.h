@@ -19,16 +19,31 @@ struct Gwarg {
 // Argument positions that a call can use; arguments beyond the last are ignored.
 const int GWARGS = 17;
 
-// Message text of a rejected call.
+// Error identifiers of a rejected call, one per kind of refusal, so that a caller can
+// catch one kind.
+constexpr const char* ERR_OUTPUTS = "telvora:outputs";              // not two outputs
+constexpr const char* ERR_INPUTS = "telvora:inputs";                // an argument missing
+constexpr const char* ERR_BADCLASS = "telvora:badClass";            // not a real, full double
+constexpr const char* ERR_BADSIZE = "telvora:badSize";              // wrong size or shape
+constexpr const char* ERR_BADVALUE = "telvora:badValue";            // a value out of range
+constexpr const char* ERR_CONTRADICTION = "telvora:contradiction";  // conditions in conflict
+constexpr const char* ERR_NOMEMORY = "telvora:noMemory";            // no memory for the model
+constexpr const char* ERR_INTERNAL = "telvora:internal";            // anything unforeseen
+
+// The message of a call for which memory ran out (with ERR_NOMEMORY).
+constexpr const char* NOMODELMEMORY = "telvora: Nicht genuegend Speicher fuer FEM-Modell.";
+
+// Message text and error identifier of a rejected call.
 struct Gwerror {
     char text[240];
+    const char* id;  // one of the ERR_ identifiers; nullptr while nothing is rejected
 };
 
 // Checks the call (nlhs outputs, nrhs inputs, of which the first min(nrhs, GWARGS)
 // are described in args), sets the six dimensions, allocates the store and converts
 // every argument into its model array.  1 = the store holds the model, ready for the
-// analysis; 0 = the call is rejected, err.text holds the message and the store is
-// empty again.
+// analysis; 0 = the call is rejected, err holds the message and its identifier and the
+// store is empty again.
 int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err);
 
 // Writes u (nnd x ndof, node-major) into out (nnd*ndof doubles) in column order.

@@ -462,6 +462,14 @@ end
 
 function write_png(h, file)
   octave = exist('OCTAVE_VERSION', 'builtin') ~= 0;
+  if octave
+    % With standard input closed, the next file opened gets stream number 0, which
+    % fclose (and so print) refuses: keep that number taken by the null device.
+    fid = fopen(null_device(), 'r');
+    if fid > 2
+      fclose(fid);
+    end
+  end
   if octave && strcmp(get(h, '__graphics_toolkit__'), 'gnuplot')
     % gnuplot draws the picture itself with its cairo terminal, without Ghostscript.
     state = warning('off', 'print:nogs');
@@ -469,5 +477,13 @@ function write_png(h, file)
     warning(state);
   else
     print(h, file, '-dpng', '-r100');
+  end
+end
+
+function name = null_device()
+  if ispc()
+    name = 'NUL';
+  else
+    name = '/dev/null';
   end
 end

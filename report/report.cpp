@@ -1,4 +1,4 @@
-// Progress reports on standard output, the message catalogue and the notification hook.
+// Progress reports through the printer hook, the message catalogue and the notification hook.
 #include "report/report.h"
 
 #include <cstdio>
@@ -32,6 +32,15 @@ const Entry catalogue[] = {
 
 NoticeObserver observer = nullptr;
 
+// A pipe to the host is fully buffered: show each piece when it is printed.
+void printstdout(const char* text)
+{
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}
+
+Printer printer = printstdout;
+
 void notify(const Notice& notice)
 {
     if (observer != nullptr) observer(notice);
@@ -59,7 +68,7 @@ void label_with_seconds(int id, double seconds)
 
 void print_msgbuf()
 {
-    std::fputs(model.msgbuf, stdout);
+    printer(model.msgbuf);
 }
 
 void print_text(int id, const char* tail)
@@ -67,8 +76,8 @@ void print_text(int id, const char* tail)
     char text[64];
     text[0] = '\0';
     msgtext_p(text, id);
-    std::fputs(text, stdout);
-    std::fputs(tail, stdout);
+    printer(text);
+    printer(tail);
 }
 
 }  // namespace
@@ -100,10 +109,8 @@ void report_p(int code)
         print_msgbuf();
         break;
     default:
-        return;  // no report for this code
+        break;  // no report for this code
     }
-    // A pipe to the host is fully buffered: show each report when it is made.
-    std::fflush(stdout);
 }
 
 char* msgtext_p(char* buffer, int id)
@@ -138,4 +145,11 @@ void msg_p(int n, int* hbw, int one)
     notify(Notice{4, n, hbw != nullptr ? *hbw : 0, one, hbw, nullptr, nullptr});
 }
 
+void skipel_p(int elnum, int reason)
+{
+    notify(Notice{5, elnum, reason, 0, nullptr, nullptr, nullptr});
+}
+
 void setobserver_p(NoticeObserver obs) { observer = obs; }
+
+void setprinter_p(Printer p) { printer = p != nullptr ? p : printstdout; }

@@ -2,9 +2,18 @@
 #ifndef TELVORA_REPORT_REPORT_H
 #define TELVORA_REPORT_REPORT_H
 
-// Prints the progress report of a phase code (10, 20, 30, 40, 50) on standard output.
+// Prints the progress report of a phase code (10, 20, 30, 40, 50) through the printer.
 void phase_p(int code);
 void report_p(int code);
+
+// The printer of the progress reports: it receives each piece of a report, a text
+// without any format to apply.  The default writes to the C standard output and
+// flushes it; a MEX entry sets the host's own printing, so that the host's window,
+// its output capture and its diary see the lines.
+using Printer = void (*)(const char* text);
+
+// Sets the printer; nullptr restores the default.
+void setprinter_p(Printer printer);
 
 // Copies the catalogue text of id, with its terminating zero, into buffer (at least
 // 52 characters) and returns buffer; an unknown id leaves buffer untouched.
@@ -17,9 +26,20 @@ void msg_p(int caption_id, int message_id);             // failure: (400, messag
 void msg_p(const char* caption, const char* text);      // element passed over
 void msg_p(int n, int* hbw, int one);                   // sizes, once per analysis
 
+// Why the assembly passed over an element.
+enum SkipReason {
+    SKIP_LENGTH = 1,        // a line element shorter than the length limit
+    SKIP_UNKNOWN_TYPE = 2,  // a type code that no routine (nor the user hook) handles
+    SKIP_MISFIT = 3,        // a type that does not fit the model's dimensions
+    SKIP_DEGENERATE = 4     // a plane element without a usable geometry
+};
+// Element elnum (1-based) passed over for reason: shape 5, a = elnum, b = reason.
+void skipel_p(int elnum, int reason);
+
 struct Notice {
-    int shape;            // 1 progress, 2 failure, 3 texts, 4 sizes
-    int a, b, c;          // the int values (shape 4: a = n, b = *hbw, c = 1)
+    int shape;            // 1 progress, 2 failure, 3 texts, 4 sizes, 5 element passed over
+    int a, b, c;          // the int values (shape 4: a = n, b = *hbw, c = 1;
+                          // shape 5: a = element, b = reason)
     const int* ref;       // shape 4: the reference to hbw
     const char* text1;    // shape 3: caption
     const char* text2;    // shape 3: message

@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build build -j "$(nproc)" --target telvora_mex
-octave-cli --no-gui --norc --path build examples/plane_truss.m
+octave-cli --no-gui --norc --no-history --path build examples/plane_truss.m

@@ -3,7 +3,8 @@ add_library(telvora_mexstub STATIC ${CMAKE_CURRENT_SOURCE_DIR}/mexstub/mexstub.c
 target_include_directories(telvora_mexstub PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/mexstub)
 
 add_executable(telvora_mexentry_tests
-  ${PROJECT_SOURCE_DIR}/gateway/mexfunction.cpp
+  ${TELVORA_HOST_SOURCES}
+  ${TELVORA_ENTRY_telvora}
   ${CMAKE_CURRENT_SOURCE_DIR}/mexentry_test.cpp)
 target_include_directories(telvora_mexentry_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(telvora_mexentry_tests PRIVATE telvora_core telvora_mexstub

@@ -16,7 +16,7 @@ struct Call {
     std::vector<mxArray*> in;
     mxArray* out[3] = {nullptr, nullptr, nullptr};
     bool raised = false;
-    std::string error;
+    std::string error, id;
 
     ~Call()
     {
@@ -37,6 +37,7 @@ struct Call {
         } catch (const mexstub_error& e) {
             raised = true;
             error = e.what();
+            id = e.id();
         }
     }
     std::vector<double> result(int i) const
@@ -99,6 +100,7 @@ TEST_F(GatewayEntry, OnlyTwoOutputsAreServedAndNothingIsCreatedOtherwise)
         c.run(nlhs);
         EXPECT_TRUE(c.raised) << nlhs;
         EXPECT_EQ(c.error, "Zwei Ausgabewerte werden von telvora erzeugt.");
+        EXPECT_EQ(c.id, "telvora:outputs");
         EXPECT_EQ(mxstub_live(), before);
     }
 }
@@ -135,19 +137,20 @@ TEST_F(GatewayEntry, EveryErrorReleasesTheModelFirst)
         void (*build)(Call&);
         long failat;  // allocation request that fails, 0 = none
         const char* message;
+        const char* id;
     };
     const Case cases[] = {
         {"too few arguments", [](Call& c) { c.scalar(2); }, 0,
-         "Nicht genuegend Eingabewerte fuer telvora."},
+         "Nicht genuegend Eingabewerte fuer telvora.", "telvora:inputs"},
         {"no memory for the model", truss, 5,
-         "telvora: Nicht genuegend Speicher fuer FEM-Modell."},
+         "telvora: Nicht genuegend Speicher fuer FEM-Modell.", "telvora:noMemory"},
         {"bad kr after the required matrices",
          [](Call& c) {
              truss(c);
              mxDestroyArray(c.in[3]);
              c.in[3] = mxstub_create(mxstub_double, 4, 3, nullptr);
          },
-         0, "Falsche Dimension der Randbedingungsmatrix kr."},
+         0, "Falsche Dimension der Randbedingungsmatrix kr.", "telvora:badSize"},
         {"sw of another class, the last argument",
          [](Call& c) {
              truss(c);
@@ -155,7 +158,8 @@ TEST_F(GatewayEntry, EveryErrorReleasesTheModelFirst)
              c.arg(4, 1, {});                          // sl
              c.arg(4, 3, {}, mxstub_int32);            // sw
          },
-         0, "Die Matrix der Schraeglagerwinkel sw muss eine reelle, volle double-Matrix sein."},
+         0, "Die Matrix der Schraeglagerwinkel sw muss eine reelle, volle double-Matrix sein.",
+         "telvora:badClass"},
         {"contradiction found after all conversions",
          [](Call& c) {
              truss(c);
@@ -163,7 +167,8 @@ TEST_F(GatewayEntry, EveryErrorReleasesTheModelFirst)
          },
          0,
          "Freiheitsgrad 1 von Knoten 1 ist in kr festgehalten und hat in pu eine "
-         "vorgeschriebene Verschiebung."},
+         "vorgeschriebene Verschiebung.",
+         "telvora:contradiction"},
     };
     for (const Case& k : cases) {
         Call c;
@@ -174,6 +179,7 @@ TEST_F(GatewayEntry, EveryErrorReleasesTheModelFirst)
         setfailat_p(0);
         EXPECT_TRUE(c.raised) << k.what;
         EXPECT_EQ(c.error, k.message) << k.what;
+        EXPECT_EQ(c.id, k.id) << k.what;
         EXPECT_TRUE(storeempty()) << k.what;
         EXPECT_EQ(liveblocks_p(), blocks) << k.what;
         EXPECT_EQ(mxstub_live(), before) << k.what;
@@ -212,11 +218,14 @@ TEST_F(GatewayEntry, ExceptionsBecomeErrors)
         void (*arm)(long);
         long k;
         const char* message;
+        const char* id;
     };
     const Case cases[] = {
-        {mxstub_failcreate, 1, "telvora: Nicht genuegend Speicher fuer FEM-Modell."},
-        {mxstub_failcreate, 2, "telvora: Nicht genuegend Speicher fuer FEM-Modell."},
-        {mxstub_throwcreate, 2, "Unerwarteter Fehler in telvora."},
+        {mxstub_failcreate, 1, "telvora: Nicht genuegend Speicher fuer FEM-Modell.",
+         "telvora:noMemory"},
+        {mxstub_failcreate, 2, "telvora: Nicht genuegend Speicher fuer FEM-Modell.",
+         "telvora:noMemory"},
+        {mxstub_throwcreate, 2, "Unerwarteter Fehler in telvora.", "telvora:internal"},
     };
     for (const Case& k : cases) {
         Call c;
@@ -226,9 +235,33 @@ TEST_F(GatewayEntry, ExceptionsBecomeErrors)
         mxstub_failcreate(0);
         EXPECT_TRUE(c.raised) << k.k;
         EXPECT_EQ(c.error, k.message) << k.k;
+        EXPECT_EQ(c.id, k.id) << k.k;
         EXPECT_TRUE(storeempty());
         EXPECT_EQ(liveblocks_p(), blocks);
     }
+}
+
+// The progress lines reach the host's printing, exactly as the library composes them,
+// and the C standard output only through it.
+TEST_F(GatewayEntry, ProgressLinesGoThroughTheHostsPrinting)
+{
+    Call c;
+    truss(c);
+    mxstub_clear();
+    testing::internal::CaptureStdout();
+    c.run(2);
+    std::string onstdout = testing::internal::GetCapturedStdout();
+    ASSERT_FALSE(c.raised) << c.error;
+    const std::string lines =
+        "System-Steifigkeitsmatrix:\n"
+        "Zeilen/Spalten-Anzahl    n =     8\n"
+        "Halbe Bandweite:       hbw =     8\n\n"
+        "Aufbau der System-Steifigkeitsbeziehung ...\n"
+        "Aufbau der System-Steifigkeitsbeziehung:     0.0 Sekunden\n\n"
+        "Loesen des Gleichungssystems            ...\n"
+        "Loesen des Gleichungssystems           :     0.0 Sekunden\n\n";
+    EXPECT_EQ(mxstub_printed(), lines);
+    EXPECT_EQ(onstdout, lines);  // the stand-in's own echo, nothing besides
 }
 
 TEST_F(GatewayEntry, CallAfterAnErrorWorksNormally)

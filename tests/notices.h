@@ -8,7 +8,7 @@
 #include "report/report.h"
 
 struct Recorded {
-    int shape;  // 1 progress, 2 failure, 3 texts, 4 sizes
+    int shape;  // 1 progress, 2 failure, 3 texts, 4 sizes, 5 element passed over
     int a, b, c;
     std::string text1, text2;
     bool operator==(const Recorded& o) const
@@ -51,5 +51,6 @@ struct NoticeRecorder {
 
 inline Recorded progress(int code, int a, int b) { return Recorded{1, code, a, b, "", ""}; }
 inline Recorded failure(int message) { return Recorded{2, 400, message, 0, "", ""}; }
+inline Recorded skipped(int elnum, int reason) { return Recorded{5, elnum, reason, 0, "", ""}; }
 
 #endif

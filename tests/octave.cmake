@@ -14,7 +14,7 @@ get_filename_component(TELVORA_MEX_DIR ${TELVORA_MEX} DIRECTORY)
 foreach(file ${TELVORA_OCTAVE_TESTS})
   get_filename_component(name ${file} NAME_WE)
   add_test(NAME Octave.${name}
-    COMMAND ${TELVORA_OCTAVE_CLI} --no-gui --norc --eval
+    COMMAND ${TELVORA_OCTAVE_CLI} --no-gui --norc --no-history --eval
             "addpath('${CMAKE_CURRENT_SOURCE_DIR}/octave'); telvora_testrun('${TELVORA_MEX_DIR}', '${file}')")
   set_tests_properties(Octave.${name} PROPERTIES
     ENVIRONMENT "TELVORA_ROOT=${PROJECT_SOURCE_DIR}"

@@ -16,7 +16,7 @@ set(TELVORA_SOAK_DIR ${CMAKE_CURRENT_SOURCE_DIR}/soak)
 # allocated; the progress lines go to a file.
 add_test(NAME Soak.TenThousandCalls
   COMMAND ${TELVORA_SOAK_SH} -c
-          "ulimit -v 6000000 && exec \"$0\" --no-gui --norc --eval \"addpath('$1'); telvora_soak('$2', 10000, 'soak')\" > \"$3\""
+          "ulimit -v 6000000 && exec \"$0\" --no-gui --norc --no-history --eval \"addpath('$1'); telvora_soak('$2', 10000, 'soak')\" > \"$3\""
           ${TELVORA_SOAK_OCTAVE} ${TELVORA_SOAK_DIR} ${TELVORA_SOAK_MEXDIR}
           ${CMAKE_CURRENT_BINARY_DIR}/soak-progress.txt)
 set_tests_properties(Soak.TenThousandCalls PROPERTIES TIMEOUT 600)

@@ -274,7 +274,9 @@ TEST_F(AssemblySeam, OversizedElementAddsNothing)
         fake.f = {std::vector<double>(me, 1.0)};
         SeamModel m(3, 2, 2, 6, c.km);
         m.et[1] = c.et_nodes;
+        NoticeRecorder rec;
         ASSERT_EQ(m.assemble(), 1);
+        EXPECT_EQ(rec.of_shape(5), std::vector<Recorded>{skipped(1, SKIP_MISFIT)});
         expect_band(m, {});
         EXPECT_EQ(m.rhs, std::vector<double>(6, 0.0));
     }

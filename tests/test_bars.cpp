@@ -139,8 +139,10 @@ TEST(LineLengthCheck, RefusesShortAndNanLengthsWithTheMessage)
             EXPECT_STREQ(model.msgbuf, "untouched");
         } else {
             EXPECT_STREQ(model.msgbuf, c.text);
-            ASSERT_EQ(rec.all().size(), 1u);
-            EXPECT_EQ(rec.all()[0], (Recorded{3, 0, 0, 0, "Element wird nicht verwendet!", c.text}));
+            EXPECT_EQ(rec.all(),
+                      (std::vector<Recorded>{
+                          Recorded{3, 0, 0, 0, "Element wird nicht verwendet!", c.text},
+                          skipped(c.elnum, SKIP_LENGTH)}));
         }
     }
 }
@@ -187,6 +189,7 @@ TEST(LineLengthCheck, EveryLineTypeLeavesItsBuffersWhenRefused)
             const char* text = g == 0 ? "Element     7 hat die L\xe4nge           0"
                                       : "Element     7 hat die L\xe4nge         nan";
             EXPECT_EQ(rec.of_shape(3)[0].text2, text);
+            EXPECT_EQ(rec.of_shape(5), std::vector<Recorded>{skipped(7, SKIP_LENGTH)});
         }
     }
 }

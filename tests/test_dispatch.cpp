@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "elements/elements.h"
+#include "notices.h"
 
 namespace {
 
@@ -113,8 +114,13 @@ TEST_F(Dispatch, PassesOverTheUserHook)
     for (const Case& c : cases) {
         hook = HookLog{0, c.hook_result};
         OneElement el(2, 2, 2, c.nep, c.code, 2);
+        NoticeRecorder rec;
         EXPECT_EQ(el.run(), c.result) << c.what;
         EXPECT_EQ(hook.calls, c.calls) << c.what;
+        // An element nobody handles is announced once, after both offers.
+        std::vector<Recorded> want;
+        if (c.result == 0) want.push_back(skipped(1, SKIP_UNKNOWN_TYPE));
+        EXPECT_EQ(rec.all(), want) << c.what;
     }
 }
 
@@ -147,6 +153,8 @@ TEST_F(Dispatch, TypeThatDoesNotFitTheModelIsRefusedUntouched)
         {"two-node bar counted with one node", 10, 2, 2, 3, 1, 1, 0},
         {"space bar in a plane model", 110, 2, 3, 3, 1, 2, 0},
         {"plane bar in a model with one coordinate", 10, 1, 2, 3, 1, 2, 0},
+        {"initial strain without its column", 11, 2, 2, 2, 1, 2, 0},
+        {"quadrilateral without Poisson's ratio", 1037, 2, 2, 4, 2, 4, 0},
         // Fitting types run: spare DOFs, km positions and coordinates are allowed.
         {"plane bar in a larger model", 10, 3, 3, 3, 1, 2, 1},
         {"beam reading x only", 15, 2, 3, 2, 3, 2, 1},
@@ -154,8 +162,12 @@ TEST_F(Dispatch, TypeThatDoesNotFitTheModelIsRefusedUntouched)
     for (const Case& c : cases) {
         OneElement el(c.ndim, c.ndof, c.npe, c.nep, c.code, c.nodes);
         std::fill(el.Ke.begin(), el.Ke.end(), 9.0);
+        NoticeRecorder rec;
         EXPECT_EQ(el.run(), c.result) << c.what;
         EXPECT_EQ(hook.calls, 0) << c.what;
+        std::vector<Recorded> want;
+        if (c.result == 0) want.push_back(skipped(1, SKIP_MISFIT));
+        EXPECT_EQ(rec.of_shape(5), want) << c.what;
         if (c.result == 0) {
             // The routine never ran: the preset sizes and the buffers are as given.
             EXPECT_EQ(el.ndof_e, c.ndof) << c.what;

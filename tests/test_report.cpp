@@ -18,6 +18,20 @@ std::string printed(int code)
     return testing::internal::GetCapturedStdout();
 }
 
+std::string collected;
+void collect(const char* text) { collected += text; }
+
+// The report of a code as a printer set by a host receives it; the standard output
+// then gets nothing.
+std::string printedthrough(int code, std::string& onstdout)
+{
+    collected.clear();
+    setprinter_p(collect);
+    onstdout = printed(code);
+    setprinter_p(nullptr);
+    return collected;
+}
+
 }  // namespace
 
 TEST(ReportPhases, PrintExactBytes)
@@ -54,6 +68,9 @@ TEST(ReportPhases, PrintExactBytes)
         model.t_assembly = c.t_assembly;
         model.t_solve = c.t_solve;
         EXPECT_EQ(printed(c.code), c.out);
+        std::string onstdout;
+        EXPECT_EQ(printedthrough(c.code, onstdout), c.out);
+        EXPECT_EQ(onstdout, "");
     }
 }
 

@@ -134,8 +134,9 @@ TEST(SolidsSpaceFrame, CoincidentNodesAreReported)
     for (double v : r.fe) EXPECT_EQ(v, 9.5);
     const char* text = "Element    12 hat die L\xe4nge           0";
     EXPECT_STREQ(model.msgbuf, text);
-    ASSERT_EQ(rec.all().size(), 1u);
-    EXPECT_EQ(rec.all()[0], (Recorded{3, 0, 0, 0, "Element wird nicht verwendet!", text}));
+    EXPECT_EQ(rec.all(), (std::vector<Recorded>{
+                             Recorded{3, 0, 0, 0, "Element wird nicht verwendet!", text},
+                             skipped(12, SKIP_LENGTH)}));
 }
 
 TEST(SolidsSpaceFrame, ModelThatDoesNotFitIsNotUsed)

@@ -162,7 +162,7 @@ TEST(SolidsQuadraticTriangle, MidsideLoadIsTheDoubledAreaTimesMinusOneSixth)
 TEST(SolidsTriangles, DegenerateTrianglesAreNotUsed)
 {
     // Collinear and coincident corners, nu = +-1 and a NaN coordinate: nothing is
-    // written and nothing is reported; ndof_e and npe_e are set.
+    // written, the element is announced as passed over; ndof_e and npe_e are set.
     const double nan = std::nan("");
     const struct {
         const char* why;
@@ -194,7 +194,10 @@ TEST(SolidsTriangles, DegenerateTrianglesAreNotUsed)
             for (double v : b.Ke) EXPECT_EQ(v, 9.5);
             for (double v : b.fe) EXPECT_EQ(v, 9.5);
         }
-        EXPECT_TRUE(rec.all().empty());
+        // Element 1 passed over once per routine that ran.
+        std::vector<Recorded> want = {skipped(1, SKIP_DEGENERATE)};
+        if (c.nu == 0.2) want.push_back(skipped(1, SKIP_DEGENERATE));
+        EXPECT_EQ(rec.all(), want);
     }
     // |nu| > 1 passes the test and gives a negative factor.
     TriRun odd = runtri(elem1036_p, {0, 0, 1, 0, 0, 1}, {1, 2, 3}, {1, 1, 2}, 2);

@@ -8,7 +8,7 @@ include(${PROJECT_SOURCE_DIR}/cmake/windows/hosttests.cmake)
 
 if(NOT CMAKE_CROSSCOMPILING)
   add_executable(telvora_mexhost_linux ${PROJECT_SOURCE_DIR}/cmake/windows/mexhost.cpp
-                 ${PROJECT_SOURCE_DIR}/gateway/mexfunction.cpp
+                 ${TELVORA_HOST_SOURCES} ${TELVORA_ENTRY_telvora}
                  ${PROJECT_SOURCE_DIR}/tests/mexstub/mexstub.cpp)
   target_include_directories(telvora_mexhost_linux PRIVATE ${PROJECT_SOURCE_DIR}/tests/mexstub)
   target_link_libraries(telvora_mexhost_linux PRIVATE telvora_core)

@@ -1,8 +1,8 @@
 // A small MEX host for the module's tests.  It loads the module DLL by name, resolves
 // mexFunction and calls it as a host does, with arrays made by the MEX stand-in
 // (tests/mexstub), and prints what came back: the status, the displacements with their
-// bit patterns (so that two builds can be compared bit for bit), the error message of a
-// rejected call, and how many arrays are still alive afterwards.
+// bit patterns (so that two builds can be compared bit for bit), the error identifier and
+// message of a rejected call, and how many arrays are still alive afterwards.
 //
 //   telvora_mexhost CASE...   CASE is truss (a plane truss that solves), frame (a larger
 //                             plane frame that solves) or badkr (a call rejected for the
@@ -126,7 +126,7 @@ void call(Entry entry, const Arg* args, int nargs)
         print_matrix("status", out[0]);
         print_matrix("u", out[1]);
     } catch (const mexstub_error& e) {
-        std::printf("error: %s\n", e.what());
+        std::printf("error %s: %s\n", e.id(), e.what());
     }
     for (mxArray* a : out) mxDestroyArray(a);
     for (int i = 0; i < nargs; ++i) mxDestroyArray(in[i]);

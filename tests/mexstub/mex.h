@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <stdexcept>
+#include <string>
 
 // Export/import decoration for a build of the stand-in as a shared library.
 #ifndef MEXSTUB_API
@@ -40,16 +41,31 @@ MEXSTUB_API mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity c);
 MEXSTUB_API void mxDestroyArray(mxArray* a);
 // Ends the call: throws mexstub_error carrying the text; never returns.
 MEXSTUB_API void mexErrMsgTxt(const char* text);
+// The same with an identifier and a printf format for the text.
+MEXSTUB_API void mexErrMsgIdAndTxt(const char* id, const char* format, ...);
+// A warning: recorded (identifier and formatted text) and the call goes on.
+MEXSTUB_API void mexWarnMsgIdAndTxt(const char* id, const char* format, ...);
+// The host's printing: formats the text, writes it to the standard output (flushed)
+// and records it.
+MEXSTUB_API int mexPrintf(const char* format, ...);
 
 // The module's entry point, defined by the module.
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
 
 }  // extern "C"
 
-// What mexErrMsgTxt throws.
+// What mexErrMsgTxt and mexErrMsgIdAndTxt throw: the text and the identifier ("" for
+// mexErrMsgTxt).
 class mexstub_error : public std::runtime_error {
 public:
-    explicit mexstub_error(const char* text) : std::runtime_error(text) {}
+    explicit mexstub_error(const char* text, const char* id = "")
+        : std::runtime_error(text), id_(id)
+    {
+    }
+    const char* id() const { return id_.c_str(); }
+
+private:
+    std::string id_;
 };
 
 // Classes that tests can create.
@@ -80,7 +96,17 @@ MEXSTUB_API void mxstub_failcreate(long k);
 // Like mxstub_failcreate, but what is thrown is an exception of no standard type.
 MEXSTUB_API void mxstub_throwcreate(long k);
 
-// Number of mexErrMsgTxt calls so far.
+// Number of mexErrMsgTxt and mexErrMsgIdAndTxt calls so far.
 MEXSTUB_API long mxstub_errors();
+
+// Everything mexPrintf printed since the last mxstub_clear.
+MEXSTUB_API const char* mxstub_printed();
+// Number of warnings since the last mxstub_clear, and the identifier and text of the
+// i-th (0-based).
+MEXSTUB_API long mxstub_warnings();
+MEXSTUB_API const char* mxstub_warnid(long i);
+MEXSTUB_API const char* mxstub_warntext(long i);
+// Forgets what was printed and warned.
+MEXSTUB_API void mxstub_clear();
 
 #endif

@@ -1,8 +1,11 @@
 // The stand-in for the MEX host interface (see mex.h).
 #include "mex.h"
 
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <new>
 #include <vector>
 
@@ -20,6 +23,19 @@ long failcreate = 0;
 bool oddthrow = false;  // throw a non-standard exception instead of std::bad_alloc
 long creates = 0;
 long errors = 0;
+std::string printed;
+std::vector<std::string> warnids, warntexts;
+
+std::string format(const char* fmt, va_list ap)
+{
+    va_list again;
+    va_copy(again, ap);
+    int len = std::vsnprintf(nullptr, 0, fmt, ap);
+    std::string out(len > 0 ? static_cast<std::size_t>(len) : 0, '\0');
+    if (len > 0) std::vsnprintf(&out[0], out.size() + 1, fmt, again);
+    va_end(again);
+    return out;
+}
 
 std::size_t entrysize(mxstub_kind kind)
 {
@@ -173,6 +189,37 @@ void mexErrMsgTxt(const char* text)
     throw mexstub_error(text);
 }
 
+void mexErrMsgIdAndTxt(const char* id, const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    std::string text = format(fmt, ap);
+    va_end(ap);
+    ++errors;
+    throw mexstub_error(text.c_str(), id);
+}
+
+void mexWarnMsgIdAndTxt(const char* id, const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    warntexts.push_back(format(fmt, ap));
+    va_end(ap);
+    warnids.push_back(id);
+}
+
+int mexPrintf(const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    std::string text = format(fmt, ap);
+    va_end(ap);
+    printed += text;
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
+    return static_cast<int>(text.size());
+}
+
 }  // extern "C"
 
 mxArray* mxstub_create(mxstub_kind kind, mwSize m, mwSize n, const double* values)
@@ -205,4 +252,31 @@ void mxstub_throwcreate(long k)
 long mxstub_errors()
 {
     return errors;
+}
+
+const char* mxstub_printed()
+{
+    return printed.c_str();
+}
+
+long mxstub_warnings()
+{
+    return static_cast<long>(warnids.size());
+}
+
+const char* mxstub_warnid(long i)
+{
+    return warnids[static_cast<std::size_t>(i)].c_str();
+}
+
+const char* mxstub_warntext(long i)
+{
+    return warntexts[static_cast<std::size_t>(i)].c_str();
+}
+
+void mxstub_clear()
+{
+    printed.clear();
+    warnids.clear();
+    warntexts.clear();
 }

@@ -30,8 +30,10 @@
 %!     telvora (xy);
 %!   catch err
 %!     msg = err.message;
+%!     id = err.identifier;
 %!   end_try_catch
 %!   assert (msg, "telvora: Zwei Ausgabewerte werden von telvora erzeugt.");
+%!   assert (id, "telvora:outputs");
 %! unwind_protect_cleanup
 %!   cd (here);
 %!   confirm_recursive_rmdir (false, "local");

@@ -8,7 +8,7 @@ get_filename_component(mexname ${MEXDIR}/telvora.mex NAME)
 execute_process(
   COMMAND ${VALGRIND} --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect
           --keep-debuginfo=yes --num-callers=40 --log-file=${vglog}
-          ${OCTAVE} --no-gui --norc --eval
+          ${OCTAVE} --no-gui --norc --no-history --eval
           "addpath('${SOAKDIR}'); telvora_soak('${MEXDIR}', ${NCALLS}, 'leaks')"
   OUTPUT_FILE ${LOG}
   ERROR_VARIABLE soakerr

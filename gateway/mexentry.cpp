@@ -1,0 +1,106 @@
+// The host side shared by every MEX module (see mexentry.h).
+#include "gateway/mexentry.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "model/model.h"
+#include "report/report.h"
+
+// The host's interrupt flag, chosen when the module is built for its host.  Neither is
+// part of the MEX interface proper, so each is declared here, the one place that
+// knows of it.
+#if defined(TELVORA_HOST_OCTAVE)
+#include <csignal>
+// Octave's flag: > 0 while a Ctrl-C is pending (exported by liboctave).
+extern "C" std::sig_atomic_t octave_interrupt_state;
+#elif defined(MATLAB_MEX_FILE)
+// MATLAB's flag, from its utility library libut.
+extern "C" bool utIsInterruptPending(void);
+#endif
+
+namespace {
+
+// The error and the warnings of the current call; module-wide so that they outlive
+// the frame that the host's error function may unwind.
+Gwerror error;
+struct Warning {
+    const char* id;
+    char text[400];
+};
+Warning warnings[MEXWARNINGS];
+int nwarnings = 0;
+
+void hostprint(const char* text) { mexPrintf("%s", text); }
+
+void seterror(const char* id, const char* text)
+{
+    error.id = id;
+    std::snprintf(error.text, sizeof error.text, "%s", text);
+}
+
+}  // namespace
+
+int mexinterrupted_p()
+{
+#if defined(TELVORA_HOST_OCTAVE)
+    return octave_interrupt_state > 0 ? 1 : 0;
+#elif defined(MATLAB_MEX_FILE)
+    return utIsInterruptPending() ? 1 : 0;
+#else
+    return 0;
+#endif
+}
+
+void mexdescribe_p(const mxArray* a, Gwarg& d)
+{
+    d.m = mxGetM(a);
+    d.n = mxGetN(a);
+    d.realdbl = mxIsDouble(a) && !mxIsComplex(a) && !mxIsSparse(a) ? 1 : 0;
+    d.pr = d.realdbl ? mxGetPr(a) : nullptr;
+    d.first = d.realdbl && d.m != 0 && d.n != 0 ? mxGetScalar(a) : 0.0;
+}
+
+void mexdescribeall_p(int nlhs, int nrhs, const mxArray* prhs[], Gwarg args[GWARGS])
+{
+    int used = nlhs != 2 ? 0 : nrhs < GWARGS ? nrhs : GWARGS;
+    for (int i = 0; i < used; ++i) mexdescribe_p(prhs[i], args[i]);
+}
+
+void mexwarn_p(const char* id, const char* text)
+{
+    if (nwarnings >= MEXWARNINGS) return;
+    Warning& w = warnings[nwarnings++];
+    w.id = id;
+    std::snprintf(w.text, sizeof w.text, "%s", text);
+}
+
+void mexrun_p(MexWork work, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+{
+    bool refused = false;
+    nwarnings = 0;
+    setprinter_p(hostprint);
+    try {
+        error.text[0] = '\0';
+        error.id = nullptr;
+        refused = work(nlhs, plhs, nrhs, prhs, error) == 0;
+    } catch (const std::bad_alloc&) {
+        seterror(ERR_NOMEMORY, NOMODELMEMORY);
+        refused = true;
+    } catch (...) {
+        seterror(ERR_INTERNAL, "Unerwarteter Fehler in telvora.");
+        refused = true;
+    }
+    freemod_p();
+    setprinter_p(nullptr);
+    if (refused) {
+        nwarnings = 0;
+        mexErrMsgIdAndTxt(error.id != nullptr ? error.id : ERR_INTERNAL, "%s", error.text);
+        return;
+    }
+    // A warning turned into an error by the user ends the call here, as it should.
+    int count = nwarnings;
+    nwarnings = 0;
+    for (int i = 0; i < count; ++i) mexWarnMsgIdAndTxt(warnings[i].id, "%s", warnings[i].text);
+}
