@@ -18,7 +18,6 @@
 
 #include "analysis/analysis.h"
 #include "model/memory.h"
-#include "model/model.h"
 
 namespace {
 
@@ -631,8 +630,8 @@ int renumber_p(const int* km, const int* et, const int* li, int nel, int npe, in
 int solverenum_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
                  const double* xy, const int* km, const int* et, const double* ep,
                  const int* kr, const double* bk, const double* sc, const int* sl,
-                 const double* sw, int* li, const double* pu, double* u, int& hbwuser,
-                 int& hbwnew)
+                 const double* sw, int* li, const double* pu, double* u, Printer print,
+                 int& hbwuser, int& hbwnew)
 {
     hbwuser = hbwnew = 0;
     const sz nodes = nnd > 0 ? static_cast<sz>(nnd) : 0;
@@ -641,11 +640,13 @@ int solverenum_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
     int* newof = take<int>(b, nodes);
     bool renumbered = false;
     if (newof != nullptr && renumber_p(km, et, li, nel, npe, ndof, nnd, newof, hbwuser, hbwnew)) {
-        std::snprintf(model.msgbuf, sizeof model.msgbuf,
-                      "Halbe Bandweite vor/nach Umnummerierung: %6ld /%6ld\n\n",
-                      static_cast<long>(hbwuser), static_cast<long>(hbwnew));
-        std::fputs(model.msgbuf, stdout);
-        std::fflush(stdout);
+        if (print != nullptr) {
+            char line[96];
+            std::snprintf(line, sizeof line,
+                          "Halbe Bandweite vor/nach Umnummerierung: %6ld /%6ld\n\n",
+                          static_cast<long>(hbwuser), static_cast<long>(hbwnew));
+            print(line);
+        }
         renumbered = hbwnew < hbwuser;
     }
     if (!renumbered) {

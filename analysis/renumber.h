@@ -3,6 +3,8 @@
 #ifndef TELVORA_ANALYSIS_RENUMBER_H
 #define TELVORA_ANALYSIS_RENUMBER_H
 
+#include "report/report.h"
+
 // A node order for the band: newof[k] is the new 0-based number of node k + 1 of the
 // user.  The graph joins the nodes of every element that the band profile counts
 // (calchbw_p) and merges the nodes whose degrees of freedom li couples (label form,
@@ -16,14 +18,16 @@ int renumber_p(const int* km, const int* et, const int* li, int nel, int npe, in
                int nnd, int* newof, int& hbwuser, int& hbwnew);
 
 // The analysis of solvemod_p on the model renumbered by renumber_p, with the same
-// arguments; u (nnd x ndof, node-major) comes back in the user's numbering.  Prints
-// one line with both half bandwidths before the analysis's own progress lines and
-// writes them through hbwuser and hbwnew.  When the user's numbering is kept (or the
-// renumbered copies cannot be obtained), this is solvemod_p on the arrays as given.
+// arguments; u (nnd x ndof, node-major) comes back in the user's numbering.  Before
+// the analysis's own progress lines, print (unless nullptr) receives one line with
+// the half bandwidths of both numberings, which are also written through hbwuser and
+// hbwnew.  When the user's numbering is kept, this is solvemod_p on the arrays as
+// given; so it is, without the line, when renumber_p or the renumbered copies find no
+// memory.
 int solverenum_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
                  const double* xy, const int* km, const int* et, const double* ep,
                  const int* kr, const double* bk, const double* sc, const int* sl,
-                 const double* sw, int* li, const double* pu, double* u, int& hbwuser,
-                 int& hbwnew);
+                 const double* sw, int* li, const double* pu, double* u, Printer print,
+                 int& hbwuser, int& hbwnew);
 
 #endif

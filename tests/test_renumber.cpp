@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 #include <random>
 #include <string>
@@ -299,25 +300,31 @@ struct Solved {
     Doubles u;
     int hbwuser, hbwnew;
     long live;
+    std::string out;
 };
+
+std::string printed;
+void printline(const char* text) { printed += text; }
 
 Solved solve(const Mdl& given, bool renumbered)
 {
     Mdl m = given;
-    Solved s{0, Doubles(static_cast<std::size_t>(m.nnd) * m.ndof, 0.0), -1, -1, 0};
+    Solved s{0, Doubles(static_cast<std::size_t>(m.nnd) * m.ndof, 0.0), -1, -1, 0, ""};
     const long before = liveblocks_p();
+    printed.clear();
     testing::internal::CaptureStdout();
     if (renumbered)
         s.status = solverenum_p(m.ndim, m.ndof, m.npe, m.nep, m.nel, m.nnd, m.xy.data(),
                                 m.km.data(), m.et.data(), m.ep.data(), m.kr.data(), m.bk.data(),
                                 m.sc.data(), m.sl.data(), m.sw.data(), m.li.data(), m.pu.data(),
-                                s.u.data(), s.hbwuser, s.hbwnew);
+                                s.u.data(), printline, s.hbwuser, s.hbwnew);
     else
         s.status = solvemod_p(m.ndim, m.ndof, m.npe, m.nep, m.nel, m.nnd, m.xy.data(),
                               m.km.data(), m.et.data(), m.ep.data(), m.kr.data(), m.bk.data(),
                               m.sc.data(), m.sl.data(), m.sw.data(), m.li.data(), m.pu.data(),
                               s.u.data());
     testing::internal::GetCapturedStdout();
+    s.out = printed;
     s.live = liveblocks_p() - before;
     return s;
 }
@@ -347,6 +354,10 @@ TEST(Renumber, DisplacementsComeBackInTheUsersNumbering)
         EXPECT_LT(got.hbwnew, got.hbwuser);
         EXPECT_LT(maxdiff(got.u, ref.u), 1e-12);
         EXPECT_EQ(got.live, 0);
+        char line[96];
+        std::snprintf(line, sizeof line, "Halbe Bandweite vor/nach Umnummerierung: %6d /%6d\n\n",
+                      got.hbwuser, got.hbwnew);
+        EXPECT_EQ(got.out, line);
     }
     const Mdl kept = grid(20, 2, false);
     const Solved ref = solve(kept, false);

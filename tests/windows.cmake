@@ -14,10 +14,19 @@ if(NOT CMAKE_CROSSCOMPILING)
   target_link_libraries(telvora_mexhost_linux PRIVATE telvora_core)
   telvora_mexhost_test(WindowsHostReference "$<TARGET_FILE:telvora_mexhost_linux>" LF)
 elseif(WIN32 AND TARGET telvora_win_mexhost AND CMAKE_CROSSCOMPILING_EMULATOR)
-  # The module exports mexFunction alone and needs no DLL beside the system's and the host's.
+  # Every module exports mexFunction alone and needs no DLL beside the system's and the
+  # host's.
   add_test(NAME WindowsModule.ExportsAndImports
     COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DMODULE=$<TARGET_FILE:telvora_win_module>
             -P ${PROJECT_SOURCE_DIR}/cmake/windows/checkmodule.cmake)
+  foreach(name ${TELVORA_MODULES})
+    if(NOT name STREQUAL "telvora")
+      add_test(NAME WindowsModule.${name}.ExportsAndImports
+        COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP}
+                -DMODULE=$<TARGET_FILE:${name}_win_module>
+                -P ${PROJECT_SOURCE_DIR}/cmake/windows/checkmodule.cmake)
+    endif()
+  endforeach()
   string(REPLACE ";" "|" emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
   telvora_mexhost_test(WindowsHost "${emulator}|$<TARGET_FILE:telvora_win_mexhost>" CRLF)
 endif()
