@@ -1,5 +1,5 @@
-// Element dispatcher: chooses the element routine from the type code or from the
-// model's dimensions, and the user-element hook.
+// Element dispatcher: the element table, the automatic type selection, gathering an
+// element's data from the model arrays, and the user-element hook.
 #include <cstddef>
 
 #include "elements/elements.h"
@@ -7,39 +7,51 @@
 
 namespace {
 
-using ElementRoutine = int (*)(TELVORA_ELEMENT_ARGS);
-
-// What the dispatcher knows of each type: its routine, the sizes it reports, how
-// many coordinates per node and how many parameters it reads.
-struct ElementType {
-    int code;
-    ElementRoutine routine;
-    int ndof_e;
-    int npe_e;
-    int coords;
-    int params;
-};
-
+// The library's types with their sizes: coordinates read per node, DOFs per node,
+// nodes, parameters.  The automatic selection picks the row whose sizes are the
+// model's; an explicit code needs a model at least as large.
 const ElementType types[] = {
-    {10, elem10_p, 2, 2, 2, 1},       {11, elem11_p, 2, 2, 2, 2},
-    {15, elem15_p, 2, 2, 1, 3},       {17, elem17_p, 2, 2, 1, 4},
-    {10015, elem10015_p, 2, 2, 1, 2}, {20, elem20_p, 3, 2, 2, 4},
-    {10020, elem10020_p, 3, 2, 2, 3}, {110, elem110_p, 3, 2, 3, 1},
-    {120, elem120_p, 6, 2, 3, 6},     {1036, elem1036_p, 2, 3, 2, 3},
-    {1037, elem1037_p, 2, 4, 2, 3},   {1416, elem1416_p, 2, 8, 2, 3},
-    {2036, elem2036_p, 1, 6, 2, 0},
+    {10, 2, 2, 2, 1, elem10_p},       {11, 2, 2, 2, 2, elem11_p},
+    {15, 1, 2, 2, 3, elem15_p},       {17, 1, 2, 2, 4, elem17_p},
+    {10015, 1, 2, 2, 2, elem10015_p}, {20, 2, 3, 2, 4, elem20_p},
+    {10020, 2, 3, 2, 3, elem10020_p}, {110, 3, 3, 2, 1, elem110_p},
+    {120, 3, 6, 2, 6, elem120_p},     {1036, 2, 2, 3, 3, elem1036_p},
+    {1037, 2, 2, 4, 3, elem1037_p},   {1416, 2, 2, 8, 3, elem1416_p},
+    {2036, 2, 1, 6, 0, elem2036_p},
 };
 
-const ElementType* find_type(int code)
+// The most nodes of any type: the size of the gathered coordinate arrays.
+constexpr int maxnodes = 8;
+
+UserElementRoutine user_routine = nullptr;
+
+}  // namespace
+
+const ElementType* eltype_p(int code)
 {
     for (const ElementType& t : types)
         if (t.code == code) return &t;
     return nullptr;
 }
 
-UserElementRoutine user_routine = nullptr;
+int findtyp_p(int ndim, int ndof, int npe, int nep)
+{
+    for (const ElementType& t : types)
+        if (t.ndim == ndim && t.ndof == ndof && t.npe == npe && t.nep == nep) return t.code;
+    return 0;
+}
 
-}  // namespace
+void gathel_p(const ElementType& t, int elnum, const double* xy, const int* km, int npe,
+              int ndim, double* ex, double* ey, double* ez)
+{
+    const int* nodes = km + static_cast<std::size_t>(elnum - 1) * static_cast<std::size_t>(npe);
+    double* out[3] = {ex, ey, ez};
+    for (int a = 0; a < t.npe; ++a) {
+        const double* p = xy + static_cast<std::size_t>(nodes[a] - 1) * static_cast<std::size_t>(ndim);
+        for (int c = 0; c < 3; ++c)
+            if (out[c] != nullptr) out[c][a] = c < t.ndim ? p[c] : 0.0;
+    }
+}
 
 void setuserel_p(UserElementRoutine routine) { user_routine = routine; }
 
@@ -47,19 +59,6 @@ int userel_p(TELVORA_ELEMENT_ARGS)
 {
     if (user_routine)
         return user_routine(elnum, xy, km, ep, npe, ndim, ndof_e, npe_e, nep, Ke, fe, Me);
-    return 0;
-}
-
-int findtyp_p(int ndim, int ndof, int npe, int nep)
-{
-    static const int table[][5] = {
-        {1, 2, 2, 2, 10015}, {1, 2, 2, 3, 15},   {1, 2, 2, 4, 17},   {2, 1, 6, 0, 2036},
-        {2, 2, 2, 1, 10},    {2, 2, 2, 2, 11},   {2, 2, 3, 3, 1036}, {2, 2, 4, 3, 1037},
-        {2, 2, 8, 3, 1416},  {2, 3, 2, 3, 10020}, {2, 3, 2, 4, 20},  {3, 3, 2, 1, 110},
-        {3, 6, 2, 6, 120},
-    };
-    for (const auto& r : table)
-        if (r[0] == ndim && r[1] == ndof && r[2] == npe && r[3] == nep) return r[4];
     return 0;
 }
 
@@ -76,16 +75,21 @@ int elemk_p(int elnum, const double* xy, const int* km, const int* et, const dou
     const int counted = row[0] != 0 ? row[1] : npe;
 
     for (int pass = 0; pass < 2; ++pass) {
-        if (const ElementType* t = find_type(code)) {
+        if (const ElementType* t = eltype_p(code)) {
             // A type that would reach past the element buffers, the counted km
             // positions, the coordinates of xy or the element's ep row is refused
-            // before it runs.
-            if (t->ndof_e > ndof || t->npe_e > npe_model || t->npe_e > counted ||
-                t->coords > ndim || t->params > nep) {
+            // before anything is read.
+            if (t->ndof > ndof || t->npe > npe_model || t->npe > counted || t->ndim > ndim ||
+                t->nep > nep) {
                 skipel_p(elnum, SKIP_MISFIT);
                 return 0;
             }
-            return t->routine(elnum, xy, km, ep, npe, ndim, ndof_e, npe_e, nep, Ke, fe, Me);
+            ndof_e = t->ndof;
+            npe_e = t->npe;
+            double ex[maxnodes], ey[maxnodes], ez[maxnodes];
+            gathel_p(*t, elnum, xy, km, npe, ndim, ex, ey, ez);
+            const double* par = ep + static_cast<std::size_t>(elnum - 1) * static_cast<std::size_t>(nep);
+            return t->routine(elnum, ex, ey, ez, par, Ke, fe, Me);
         }
         if (userel_p(elnum, xy, km, ep, npe, ndim, ndof_e, npe_e, nep, Ke, fe, Me) != 0)
             return 1;

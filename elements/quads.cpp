@@ -1,69 +1,64 @@
 // Isoparametric plane-stress quadrilaterals, integrated with nine Gauss points.
-//   type 1037  four-node bilinear quadrilateral       ep: t, E, nu
-//   type 1416  eight-node serendipity quadrilateral   ep: t, E, nu
-// Nodes follow the rows of the natural square (see elements/matrix.cpp): the
-// boundary runs 1 -> 2 -> 4 -> 3 (-> 5, 8, 6, 7 at the midsides).  Both triangles
-// of Ke are written; there are no element loads.
+// Nodes follow the rows of the natural square (see elements/matrix.cpp): the boundary
+// runs 1 -> 2 -> 4 -> 3 (-> 5, 8, 6, 7 at the midsides).  Both triangles of Ke are
+// written; there are no element loads.
 #include <cmath>
-#include <cstddef>
 
 #include "elements/elements.h"
 
 namespace {
 
+using ShapeRoutine = void (*)(double, double, double*, double*);
+
+// B (3 x 2N) at the natural point (xi, eta) and the signed Jacobian determinant:
+// B = H G, with H mapping the natural derivatives of u and v to the strains through
+// the inverse Jacobian and G holding the shape-function derivatives.
 template <int N>
-int quad(int elnum, const double* xy, const int* km, const double* ep, int npe, int ndim,
-         int& ndof_e, int& npe_e, int nep, double* Ke,
-         void (*shape)(double, double, double*, double*))
+void pointb(const double* x, const double* y, double xi, double eta, ShapeRoutine shape,
+            double* B, double& det)
+{
+    constexpr int m = 2 * N;
+    double dxi[N], deta[N];
+    shape(xi, eta, dxi, deta);
+    double Xxi = 0, Xeta = 0, Yxi = 0, Yeta = 0;
+    for (int i = 0; i < N; ++i) {
+        Xxi += dxi[i] * x[i];
+        Xeta += deta[i] * x[i];
+        Yxi += dxi[i] * y[i];
+        Yeta += deta[i] * y[i];
+    }
+    det = Xxi * Yeta - Xeta * Yxi;
+    const double H0[12] = {Yeta, -Yxi, 0, 0, 0, 0, -Xeta, Xxi, -Xeta, Xxi, Yeta, -Yxi};
+    double H[12], G[4 * m];
+    for (int k = 0; k < 12; ++k) H[k] = H0[k] / det;
+    for (int k = 0; k < 4 * m; ++k) G[k] = 0.0;
+    for (int i = 0; i < N; ++i) {
+        G[0 * m + 2 * i] = dxi[i];
+        G[1 * m + 2 * i] = deta[i];
+        G[2 * m + 2 * i + 1] = dxi[i];
+        G[3 * m + 2 * i + 1] = deta[i];
+    }
+    matmul_p(H, G, B, 3, 4, m);
+}
+
+template <int N>
+int quad(const double* x, const double* y, const double* ep, double* Ke, ShapeRoutine shape)
 {
     constexpr int m = 2 * N;
     double gx[9], gy[9], gw[9];
     gauss9_p(gx, gy, gw);
-    const int ndof = ndof_e, npe_model = npe_e;
-    ndof_e = 2;
-    npe_e = N;
-    // Same fit rule as the line elements: buffers, km row, coordinates, parameters.
-    if (!linefit_p(ndof, npe_model, ndim, nep, 2, N, 2, 3)) return 0;
-
-    const int* nodes = km + static_cast<std::size_t>(elnum - 1) * npe;
-    const double* par = ep + static_cast<std::size_t>(elnum - 1) * nep;
-    double x[N], y[N];
-    for (int i = 0; i < N; ++i) {
-        const double* p = xy + static_cast<std::size_t>(nodes[i] - 1) * ndim;
-        x[i] = p[0];
-        y[i] = p[1];
-    }
-    const double t = par[0], E = par[1], nu = par[2];
-    const double h = E / (1.0 - nu * nu);
-    const double D[9] = {h, nu * h, 0, nu * h, h, 0, 0, 0, h * (1.0 - nu) * 0.5};
+    const double t = ep[0];
+    double D[9];
+    planed_p(ep[1], ep[2], D);
     for (int p = 0; p < m * m; ++p) Ke[p] = 0.0;
 
-    double dxi[N], deta[N];
-    double H[3 * 4], G[4 * m], B[3 * m], Ds[9], DB[3 * m], Bt[m * 3], Kg[m * m];
+    double B[3 * m], Ds[9], DB[3 * m], Bt[m * 3], Kg[m * m];
     for (int g = 0; g < 9; ++g) {
-        shape(gx[g], gy[g], dxi, deta);
-        double Xxi = 0, Xeta = 0, Yxi = 0, Yeta = 0;
-        for (int i = 0; i < N; ++i) {
-            Xxi += dxi[i] * x[i];
-            Xeta += deta[i] * x[i];
-            Yxi += dxi[i] * y[i];
-            Yeta += deta[i] * y[i];
-        }
+        double det;
+        pointb<N>(x, y, gx[g], gy[g], shape, B, det);
         // The signed determinant inverts the Jacobian; its magnitude is the area
         // weight, so that either orientation of the numbering gives the same
         // stiffness.
-        const double det = Xxi * Yeta - Xeta * Yxi;
-        const double H0[12] = {Yeta,  -Yxi, 0,     0,      0, 0, -Xeta, Xxi,
-                               -Xeta, Xxi,  Yeta,  -Yxi};
-        for (int k = 0; k < 12; ++k) H[k] = H0[k] / det;
-        for (int k = 0; k < 4 * m; ++k) G[k] = 0.0;
-        for (int i = 0; i < N; ++i) {
-            G[0 * m + 2 * i] = dxi[i];
-            G[1 * m + 2 * i] = deta[i];
-            G[2 * m + 2 * i + 1] = dxi[i];
-            G[3 * m + 2 * i + 1] = deta[i];
-        }
-        matmul_p(H, G, B, 3, 4, m);
         const double area = std::fabs(det);
         for (int k = 0; k < 9; ++k) Ds[k] = D[k] * gw[g] * area * t;
         matmul_p(Ds, B, DB, 3, 3, m);
@@ -77,16 +72,53 @@ int quad(int elnum, const double* xy, const int* km, const double* ep, int npe, 
 
 }  // namespace
 
-int elem1037_p(TELVORA_ELEMENT_ARGS)
+// ELEM1037_P  Four-node bilinear plane-stress quadrilateral (type 1037).
+//   Input:  ex, ey  x and y of nodes 1-4 at the natural corners (+1,+1), (+1,-1),
+//                   (-1,+1), (-1,-1) [length]; either orientation
+//           ep      t: thickness [length]; E: modulus [force/length^2]; nu:
+//                   Poisson's ratio [-]
+//   Output: Ke      8 x 8 (u1, v1, ..., u4, v4), the sum over the 3 x 3 Gauss
+//                   points of w |det J| t B^T D B, both triangles
+//           fe      untouched (no element loads)
+//   Result: 1.
+int elem1037_p(TELVORA_ELEMENT_MATH)
 {
-    (void)fe;
-    (void)Me;
-    return quad<4>(elnum, xy, km, ep, npe, ndim, ndof_e, npe_e, nep, Ke, shape4_p);
+    (void)elnum, (void)ez, (void)fe, (void)Me;
+    return quad<4>(ex, ey, ep, Ke, shape4_p);
 }
 
-int elem1416_p(TELVORA_ELEMENT_ARGS)
+// ELEM1416_P  Eight-node serendipity plane-stress quadrilateral (type 1416).
+//   Input:  ex, ey  nodes 1-4 as type 1037, then the midsides 5 (+1,0), 6 (-1,0),
+//                   7 (0,+1), 8 (0,-1) [length]
+//           ep      t, E, nu as type 1037
+//   Output: Ke      16 x 16 (u1, v1, ..., u8, v8), both triangles
+//           fe      untouched (no element loads)
+//   Result: 1.
+int elem1416_p(TELVORA_ELEMENT_MATH)
 {
-    (void)fe;
-    (void)Me;
-    return quad<8>(elnum, xy, km, ep, npe, ndim, ndof_e, npe_e, nep, Ke, shape8_p);
+    (void)elnum, (void)ez, (void)fe, (void)Me;
+    return quad<8>(ex, ey, ep, Ke, shape8_p);
+}
+
+void planed_p(double E, double nu, double* D)
+{
+    const double h = E / (1.0 - nu * nu);
+    const double v[9] = {h, nu * h, 0, nu * h, h, 0, 0, 0, h * (1.0 - nu) * 0.5};
+    for (int k = 0; k < 9; ++k) D[k] = v[k];
+}
+
+int quadb_p(int n, const double* ex, const double* ey, double xi, double eta, double* B,
+            double* det)
+{
+    double Bp[3 * 16], d = 0.0;
+    if (n == 4)
+        pointb<4>(ex, ey, xi, eta, shape4_p, Bp, d);
+    else if (n == 8)
+        pointb<8>(ex, ey, xi, eta, shape8_p, Bp, d);
+    else
+        return 0;
+    *det = d;
+    if (!(d != 0.0 && std::isfinite(d))) return 0;
+    for (int k = 0; k < 3 * 2 * n; ++k) B[k] = Bp[k];
+    return 1;
 }

@@ -1,54 +1,50 @@
 // Space frame member (type 120): axial force, torsion and bending in two planes of
 // the slender beam, six degrees of freedom per node (u, v, w, rx, ry, rz).
-//   ep: E, G, Iy, Iz, It, A   (used as E*A, E*Iy, E*Iz and G*It)
-// The local x axis runs from node 1 to node 2; the local y axis is horizontal
-// (the global y axis for a vertical member) and local z = x cross y.  Ke is the
-// full 12 x 12 matrix T^T k T in global axes; no element loads.
 #include <cmath>
-#include <cstddef>
 
 #include "elements/elements.h"
 
-int elem120_p(TELVORA_ELEMENT_ARGS)
+namespace {
+
+// Length and the rotation lambda (3 x 3, rows: local x, y, z in global axes) of
+// the member from node 1 to node 2; false when L fails the length limit.  The
+// local y axis is horizontal and normal to the member; a member parallel to the
+// global z axis (or with h not a number) takes the global y axis.  z = x cross y.
+bool axes(const double* ex, const double* ey, const double* ez, double& L, double* lambda)
 {
-    (void)fe;
-    (void)Me;
-    const int ndof = ndof_e, npe_model = npe_e;
-    ndof_e = 6;
-    npe_e = 2;
-    double k[144] = {}, T[144] = {};
-    if (!linefit_p(ndof, npe_model, ndim, nep, 6, 2, 3, 6)) return 0;
-
-    const int* nodes = km + static_cast<std::size_t>(elnum - 1) * npe;
-    const double* par = ep + static_cast<std::size_t>(elnum - 1) * nep;
-    const double EA = par[0] * par[5];
-    const double EIy = par[0] * par[2];
-    const double EIz = par[0] * par[3];
-    const double GIt = par[1] * par[4];
-    const double* p1 = xy + static_cast<std::size_t>(nodes[0] - 1) * ndim;
-    const double* p2 = xy + static_cast<std::size_t>(nodes[1] - 1) * ndim;
-
-    const double dx = p2[0] - p1[0], dy = p2[1] - p1[1], dz = p2[2] - p1[2];
-    const double L = std::sqrt(dx * dx + dy * dy + dz * dz);
-    if (!lencheck_p(elnum, L)) return 0;
+    const double dx = ex[1] - ex[0], dy = ey[1] - ey[0], dz = ez[1] - ez[0];
+    L = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!(L >= 1e-8)) return false;
     const double cx = dx / L, cy = dy / L, cz = dz / L;
-
-    // Local y: horizontal and normal to the member; a member parallel to the
-    // global z axis (or with h not a number) takes the global y axis.
     const double h = std::sqrt(cy * cy + cx * cx);
     double a = 0.0, b = 1.0;
     if (h >= 1e-7) {
         a = -cy / h;
         b = cx / h;
     }
-    const double lambda[9] = {cx, cy, cz, a, b, 0.0, -b * cz, a * cz, b * cx - a * cy};
+    const double l[9] = {cx, cy, cz, a, b, 0.0, -b * cz, a * cz, b * cx - a * cy};
+    for (int i = 0; i < 9; ++i) lambda[i] = l[i];
+    return true;
+}
+
+// T: block diagonal with four copies of lambda (12 x 12, cleared by the caller).
+void transformation(const double* lambda, double* T)
+{
     for (int blk = 0; blk < 4; ++blk)
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) T[(3 * blk + i) * 12 + 3 * blk + j] = lambda[i * 3 + j];
+}
 
-    // Local stiffness, upper triangle by 1-based positions, then mirrored.
+// Local stiffness k (12 x 12, cleared by the caller): the upper triangle by 1-based
+// positions, then mirrored.
+void localstiffness(const double* ep, double L, double* k)
+{
+    const double EA = ep[0] * ep[5];
+    const double EIy = ep[0] * ep[2];
+    const double EIz = ep[0] * ep[3];
+    const double GIt = ep[1] * ep[4];
     const double L2 = L * L, L3 = L * L2;
-    auto K = [&k](int p, int q, double v) { k[(p - 1) * 12 + (q - 1)] = v; };
+    auto K = [k](int p, int q, double v) { k[(p - 1) * 12 + (q - 1)] = v; };
     K(1, 1, EA / L);
     K(1, 7, -EA / L);
     K(7, 7, EA / L);
@@ -77,11 +73,49 @@ int elem120_p(TELVORA_ELEMENT_ARGS)
     K(11, 11, 4.0 * EIy / L);
     for (int p = 1; p < 12; ++p)
         for (int q = 0; q < p; ++q) k[p * 12 + q] = k[q * 12 + p];
+}
+
+}  // namespace
+
+// ELEM120_P  Space frame member (type 120).
+//   Input:  ex, ey, ez  coordinates of node 1 and node 2 [length]; the local x axis
+//                       runs from node 1 to node 2
+//           ep          E: modulus [force/length^2]; G: shear modulus; Iy, Iz:
+//                       second moments of area about local y and z [length^4];
+//                       It: torsion constant [length^4]; A: area [length^2]
+//   Output: Ke          12 x 12 (u, v, w, rx, ry, rz of node 1, then node 2) in
+//                       global axes, T^T k T, both triangles
+//           fe          untouched (no element loads)
+//   Result: 0 when the member is shorter than 1e-8 (length message).
+int elem120_p(TELVORA_ELEMENT_MATH)
+{
+    (void)fe, (void)Me;
+    double k[144] = {}, T[144] = {}, lambda[9], L;
+    if (!axes(ex, ey, ez, L, lambda)) {
+        lencheck_p(elnum, L);
+        return 0;
+    }
+    transformation(lambda, T);
+    localstiffness(ep, L, k);
 
     double kT[144], Tt[144];
     matmul_p(k, T, kT, 12, 12, 12);
     for (int i = 0; i < 12; ++i)
         for (int j = 0; j < 12; ++j) Tt[i * 12 + j] = T[j * 12 + i];
     matmul_p(Tt, kT, Ke, 12, 12, 12);
+    return 1;
+}
+
+int frame3local_p(const double* ex, const double* ey, const double* ez, const double* ep,
+                  LineLocal& out)
+{
+    double lambda[9], L;
+    if (!axes(ex, ey, ez, L, lambda)) return 0;
+    out = LineLocal{};
+    out.nl = 6;
+    out.me = 12;
+    out.L = L;
+    transformation(lambda, out.T);
+    localstiffness(ep, L, out.k);
     return 1;
 }

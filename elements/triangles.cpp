@@ -1,50 +1,44 @@
-// Triangle elements in closed form.
-//   type 1036  constant-strain plane-stress triangle   ep: t, E, nu (t and E enter
-//              only as their product)
-//   type 2036  six-node quadratic triangle for a scalar field with unit coefficient
-//              and a uniform source of -1; nodes 1-3 corners, 4 on edge 1-2, 5 on
-//              2-3, 6 on 3-1; no parameters.  Only the corners' coordinates are read.
-// Both write the 21 entries on and above the diagonal of Ke and nothing below.
-// A degenerate triangle is passed over (result 0, nothing written) and announced.
+// Triangle elements in closed form.  Both routines write the 21 entries on and above
+// the diagonal of Ke and nothing below.  A degenerate triangle is passed over
+// (result 0, nothing written) and announced.
 #include <cmath>
-#include <cstddef>
 
 #include "elements/elements.h"
 #include "report/report.h"
 
 namespace {
 
+// Coordinate differences of the corners: X21 = x2 - x1 and so on.
 struct Corners {
     double X21, X31, X32, Y21, Y31, Y32;
 };
 
-Corners corners(int elnum, const double* xy, const int* km, int npe, int ndim)
+Corners corners(const double* ex, const double* ey)
 {
-    const int* nodes = km + static_cast<std::size_t>(elnum - 1) * npe;
-    const double* p1 = xy + static_cast<std::size_t>(nodes[0] - 1) * ndim;
-    const double* p2 = xy + static_cast<std::size_t>(nodes[1] - 1) * ndim;
-    const double* p3 = xy + static_cast<std::size_t>(nodes[2] - 1) * ndim;
-    return Corners{p2[0] - p1[0], p3[0] - p1[0], p3[0] - p2[0],
-                   p2[1] - p1[1], p3[1] - p1[1], p3[1] - p2[1]};
+    return Corners{ex[1] - ex[0], ex[2] - ex[0], ex[2] - ex[1],
+                   ey[1] - ey[0], ey[2] - ey[0], ey[2] - ey[1]};
 }
+
+// Signed doubled area, positive for corners 1, 2, 3 counter-clockwise.
+double doubledarea(const Corners& c) { return c.X21 * c.Y31 - c.Y21 * c.X31; }
 
 }  // namespace
 
-int elem1036_p(TELVORA_ELEMENT_ARGS)
+// ELEM1036_P  Constant-strain plane-stress triangle (type 1036).
+//   Input:  ex, ey  x and y of corners 1, 2, 3 (either orientation) [length]
+//           ep      t: thickness [length]; E: modulus [force/length^2]; nu:
+//                   Poisson's ratio [-] (t and E enter only as their product)
+//   Output: Ke      6 x 6 (u1, v1, u2, v2, u3, v3) = t A B^T D B, upper triangle
+//           fe      untouched (no element loads)
+//   Result: 0 when |4 A (1 - nu^2)| < 1e-8 (a degenerate triangle or nu = +-1),
+//           announced as degenerate.
+int elem1036_p(TELVORA_ELEMENT_MATH)
 {
-    (void)fe;
-    (void)Me;
-    const int ndof = ndof_e, npe_model = npe_e;
-    ndof_e = 2;
-    npe_e = 3;
-    // Same fit rule as the line elements: buffers, km row, coordinates, parameters.
-    if (!linefit_p(ndof, npe_model, ndim, nep, 2, 3, 2, 3)) return 0;
-
-    const Corners c = corners(elnum, xy, km, npe, ndim);
+    (void)ez, (void)fe, (void)Me;
+    const Corners c = corners(ex, ey);
     const double X21 = c.X21, X31 = c.X31, X32 = c.X32;
     const double Y21 = c.Y21, Y31 = c.Y31, Y32 = c.Y32;
-    const double* par = ep + static_cast<std::size_t>(elnum - 1) * nep;
-    const double nu = par[2];
+    const double nu = ep[2];
 
     const double A = std::fabs((Y31 * X21 - Y21 * X31) * 0.5);
     const double d = A * (1.0 - nu * nu) * 4.0;
@@ -53,7 +47,7 @@ int elem1036_p(TELVORA_ELEMENT_ARGS)
         skipel_p(elnum, SKIP_DEGENERATE);
         return 0;
     }
-    const double f = (par[1] * par[0]) / d;
+    const double f = (ep[1] * ep[0]) / d;
     const double w = (1.0 - nu) * 0.5;
     const double wn = w + nu;
 
@@ -82,16 +76,22 @@ int elem1036_p(TELVORA_ELEMENT_ARGS)
     return 1;
 }
 
-int elem2036_p(TELVORA_ELEMENT_ARGS)
+// ELEM2036_P  Six-node quadratic triangle for a scalar field (type 2036): the field
+// equation with unit coefficient and a uniform source of -1.
+//   Input:  ex, ey  x and y of corners 1, 2, 3 and of the midside nodes 4 (edge
+//                   1-2), 5 (2-3), 6 (3-1); only the corners are read, the edges
+//                   are taken straight [length]
+//           ep      none
+//   Output: Ke      6 x 6 gradient products, integral of grad Ni . grad Nj over the
+//                   element, upper triangle
+//           fe      minus the integral of each Ni: 0 at the corners, -A/3 at the
+//                   midside nodes
+//   Result: 0 when the doubled area is below 1e-8, announced as degenerate.  Either
+//           orientation gives the same element.
+int elem2036_p(TELVORA_ELEMENT_MATH)
 {
-    (void)ep;
-    (void)Me;
-    const int ndof = ndof_e, npe_model = npe_e;
-    ndof_e = 1;
-    npe_e = 6;
-    if (!linefit_p(ndof, npe_model, ndim, nep, 1, 6, 2, 0)) return 0;
-
-    const Corners c = corners(elnum, xy, km, npe, ndim);
+    (void)ez, (void)ep, (void)Me;
+    const Corners c = corners(ex, ey);
     const double X21 = c.X21, X31 = c.X31, X32 = c.X32;
     const double Y21 = c.Y21, Y31 = c.Y31, Y32 = c.Y32;
 
@@ -139,5 +139,46 @@ int elem2036_p(TELVORA_ELEMENT_ARGS)
     fe[3] = load;
     fe[4] = load;
     fe[5] = load;
+    return 1;
+}
+
+int tri3b_p(const double* ex, const double* ey, double* B, double* area)
+{
+    const Corners c = corners(ex, ey);
+    const double delta = doubledarea(c);
+    if (!(delta != 0.0 && std::isfinite(delta))) return 0;
+    // b_i = y_j - y_k and c_i = x_k - x_j over the doubled area (i, j, k cyclic).
+    const double b[3] = {-c.Y32 / delta, c.Y31 / delta, -c.Y21 / delta};
+    const double g[3] = {c.X32 / delta, -c.X31 / delta, c.X21 / delta};
+    for (int i = 0; i < 3; ++i) {
+        B[0 * 6 + 2 * i] = b[i];
+        B[0 * 6 + 2 * i + 1] = 0.0;
+        B[1 * 6 + 2 * i] = 0.0;
+        B[1 * 6 + 2 * i + 1] = g[i];
+        B[2 * 6 + 2 * i] = g[i];
+        B[2 * 6 + 2 * i + 1] = b[i];
+    }
+    *area = 0.5 * delta;
+    return 1;
+}
+
+int tri6grad_p(const double* ex, const double* ey, double s, double r, double* dNdx,
+               double* dNdy)
+{
+    const Corners c = corners(ex, ey);
+    const double delta = doubledarea(c);
+    if (!(delta != 0.0 && std::isfinite(delta))) return 0;
+    // Area coordinates and their gradients.
+    const double L[3] = {1.0 - s - r, s, r};
+    const double gx[3] = {-c.Y32 / delta, c.Y31 / delta, -c.Y21 / delta};
+    const double gy[3] = {c.X32 / delta, -c.X31 / delta, c.X21 / delta};
+    // Corners N_i = L_i (2 L_i - 1); midside nodes N = 4 L_i L_j on edges 1-2, 2-3, 3-1.
+    for (int i = 0; i < 3; ++i) {
+        dNdx[i] = (4.0 * L[i] - 1.0) * gx[i];
+        dNdy[i] = (4.0 * L[i] - 1.0) * gy[i];
+        const int j = (i + 1) % 3;
+        dNdx[3 + i] = 4.0 * (L[i] * gx[j] + L[j] * gx[i]);
+        dNdy[3 + i] = 4.0 * (L[i] * gy[j] + L[j] * gy[i]);
+    }
     return 1;
 }

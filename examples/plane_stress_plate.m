@@ -70,5 +70,5 @@ fprintf('  Balkentheorie       %8.4f\n', 1000 * beam);
 
 % Bild des Ergebnisses (Netz mit 8 Knoten je Viereck, eingefaerbt nach |u|), neben diesem Beispiel gespeichert
 bild = fullfile(fileparts(mfilename('fullpath')), 'plane_stress_plate.png');
-telvora_plot(xy, q8, u8, 'fill', 'on', 'file', bild);
+telvora_plot(xy, q8, u8, 'fill', 'on', 'kr', kr8, 'bk', bk8, 'file', bild);
 fprintf('\nBild gespeichert: %s\n', bild);

@@ -28,5 +28,5 @@ fprintf('  %6d  %11.4f  %11.4f\n', [(1:size(u, 1))', 1000 * u]');
 
 % Bild des Ergebnisses (verformtes Fachwerk), neben diesem Beispiel gespeichert
 bild = fullfile(fileparts(mfilename('fullpath')), 'plane_truss.png');
-telvora_plot(xy, km, u, 'labels', 'on', 'file', bild);
+telvora_plot(xy, km, u, 'labels', 'on', 'kr', kr, 'bk', bk, 'file', bild);
 fprintf('\nBild gespeichert: %s\n', bild);

@@ -47,5 +47,5 @@ fprintf('\nIt / a^4 = %.4f (genau: 0.1406)\n', It / a^4);
 
 % Bild des Ergebnisses (phi als Flaeche ueber den Dreiecken), neben diesem Beispiel gespeichert
 bild = fullfile(fileparts(mfilename('fullpath')), 'scalar_field.png');
-telvora_plot(xy, km, phi, 'file', bild);
+telvora_plot(xy, km, phi, 'kr', kr, 'file', bild);
 fprintf('\nBild gespeichert: %s\n', bild);

@@ -42,5 +42,6 @@ fprintf('\nKnoten 5: entlang der Gleitebene %8.4f mm, senkrecht dazu %8.4f mm\n'
 
 % Bild des Ergebnisses (verformtes Fachwerk), neben diesem Beispiel gespeichert
 bild = fullfile(fileparts(mfilename('fullpath')), 'skew_coupled.png');
-telvora_plot(xy, km, u, 'labels', 'on', 'file', bild);
+telvora_plot(xy, km, u, 'labels', 'on', 'kr', kr, 'bk', bk, 'sc', sc, 'pu', pu, ...
+             'sl', sl, 'sw', sw, 'file', bild);
 fprintf('\nBild gespeichert: %s\n', bild);

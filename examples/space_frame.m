@@ -30,5 +30,5 @@ fprintf('  %6d  %10.4f  %10.4f  %10.4f  %10.4f  %10.4f  %10.4f\n', [(1:8)', 1000
 
 % Bild des Ergebnisses (verformtes Raumtragwerk), neben diesem Beispiel gespeichert
 bild = fullfile(fileparts(mfilename('fullpath')), 'space_frame.png');
-telvora_plot(xy, km, u, 'labels', 'on', 'file', bild);
+telvora_plot(xy, km, u, 'labels', 'on', 'kr', kr, 'bk', bk, 'file', bild);
 fprintf('\nBild gespeichert: %s\n', bild);

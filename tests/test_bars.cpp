@@ -1,6 +1,6 @@
 // Bar elements (types 10, 11, 110), and what all two-node line elements share: the
-// length check, the refusal of a type that does not fit the model, and stiffness
-// matrices that are symmetric and free of rigid-body forces.
+// length check and stiffness matrices that are symmetric and free of rigid-body
+// forces.  (Types that do not fit the model: tests/test_dispatch.cpp.)
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "elements/elements.h"
+#include "elementrun.h"
 #include "model/model.h"
 #include "notices.h"
 
 namespace {
-
-using Routine = int (*)(TELVORA_ELEMENT_ARGS);
 
 // One call of an element routine for element elnum of a model whose element rows
 // all connect nodes 1 and 2 and carry the parameters ep.  The buffers are sized
@@ -43,7 +42,7 @@ LineRun runline(Routine routine, int ndim, const std::vector<double>& xy,
     run.Me.assign(cap * cap, fill);
     run.ndof_e = ndof;
     run.npe_e = npe;
-    run.result = routine(elnum, xy.data(), km.data(), eprows.data(), npe, ndim, run.ndof_e,
+    run.result = runcode(routine, elnum, xy.data(), km.data(), eprows.data(), npe, ndim, run.ndof_e,
                          run.npe_e, nep, run.Ke.data(), run.fe.data(),
                          withMe ? run.Me.data() : nullptr);
     return run;
@@ -65,7 +64,7 @@ TEST(BarsPlane, Type10StatedEntriesUseXAndYOnly)
                            {2, 3, 0.48},  {3, 3, 0.64}};
     for (int ndim : {2, 3}) {
         SCOPED_TRACE(ndim);
-        LineRun r = runline(elem10_p, ndim, ndim == 2 ? xy2 : xy3, {5}, 2);
+        LineRun r = runline(10, ndim, ndim == 2 ? xy2 : xy3, {5}, 2);
         ASSERT_EQ(r.result, 1);
         EXPECT_EQ(r.ndof_e, 2);
         EXPECT_EQ(r.npe_e, 2);
@@ -80,9 +79,9 @@ TEST(BarsPlane, Type11InitialStrainLoadsFollowTheNodes)
 {
     // eps0 = 0.001 on the bar (0,0)-(3,4), k = 5: N0 = 0.005.  Numbered the other way
     // round, the bar has the same stiffness and the same load at each node.
-    LineRun fwd = runline(elem11_p, 2, {0, 0, 3, 4}, {5, 0.001}, 2);
-    LineRun rev = runline(elem11_p, 2, {3, 4, 0, 0}, {5, 0.001}, 2);
-    LineRun plain = runline(elem10_p, 2, {0, 0, 3, 4}, {5}, 2);
+    LineRun fwd = runline(11, 2, {0, 0, 3, 4}, {5, 0.001}, 2);
+    LineRun rev = runline(11, 2, {3, 4, 0, 0}, {5, 0.001}, 2);
+    LineRun plain = runline(10, 2, {0, 0, 3, 4}, {5}, 2);
     ASSERT_EQ(fwd.result, 1);
     ASSERT_EQ(rev.result, 1);
     const double expected[4] = {-0.003, -0.004, 0.003, 0.004};
@@ -101,7 +100,7 @@ TEST(BarsSpace, Type110StatedEntries)
     // (0,0,0)-(1,2,2), k = 3: L = 3, d = (1,2,2)/3.
     const double xx = 1.0 / 9, yy = 4.0 / 9, xy = 2.0 / 9;
     const double T[3][3] = {{xx, xy, xy}, {xy, yy, yy}, {xy, yy, yy}};
-    LineRun r = runline(elem110_p, 3, {0, 0, 0, 1, 2, 2}, {3}, 3);
+    LineRun r = runline(110, 3, {0, 0, 0, 1, 2, 2}, {3}, 3);
     ASSERT_EQ(r.result, 1);
     EXPECT_EQ(r.ndof_e, 3);
     EXPECT_EQ(r.npe_e, 2);
@@ -157,10 +156,10 @@ struct LineType {
     bool beam;  // length along x only
 };
 const LineType line_types[] = {
-    {"10", elem10_p, 2, 2, 1, false},      {"11", elem11_p, 2, 2, 2, false},
-    {"110", elem110_p, 3, 3, 1, false},    {"15", elem15_p, 1, 2, 3, true},
-    {"17", elem17_p, 1, 2, 4, true},       {"10015", elem10015_p, 1, 2, 2, true},
-    {"20", elem20_p, 2, 3, 4, false},      {"10020", elem10020_p, 2, 3, 3, false},
+    {"10", 10, 2, 2, 1, false},      {"11", 11, 2, 2, 2, false},
+    {"110", 110, 3, 3, 1, false},    {"15", 15, 1, 2, 3, true},
+    {"17", 17, 1, 2, 4, true},       {"10015", 10015, 1, 2, 2, true},
+    {"20", 20, 2, 3, 4, false},      {"10020", 10020, 2, 3, 3, false},
 };
 
 }  // namespace
@@ -194,50 +193,13 @@ TEST(LineLengthCheck, EveryLineTypeLeavesItsBuffersWhenRefused)
     }
 }
 
-TEST(LineElements, TypeThatDoesNotFitTheModelIsNotUsed)
-{
-    // The element would write beyond the buffers of the model's ndof and npe, or
-    // read beyond its km row, its coordinates or its ep row.
-    const struct {
-        const char* why;
-        Routine routine;
-        int ndim, ndof, npe, nep, ndof_e;
-    } cases[] = {
-        {"frame in a two-DOF model", elem20_p, 2, 2, 2, 4, 3},
-        {"space bar in a two-DOF model", elem110_p, 3, 2, 2, 1, 3},
-        {"space bar with plane coordinates", elem110_p, 2, 3, 2, 1, 3},
-        {"plane bar with one coordinate", elem10_p, 1, 2, 2, 1, 2},
-        {"bar in a one-node row", elem10_p, 2, 2, 1, 1, 2},
-        {"initial strain without its column", elem11_p, 2, 2, 2, 1, 2},
-        {"foundation without its column", elem17_p, 1, 2, 2, 3, 2},
-        {"beam load without its columns", elem15_p, 1, 2, 2, 2, 2},
-        {"frame mass without its column", elem10020_p, 2, 3, 2, 2, 3},
-    };
-    const std::vector<double> xy = {0, 0, 0, 3, 4, 5}, ep = {2, 3, 4, 5};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        NoticeRecorder rec;
-        LineRun r = runline(c.routine, c.ndim, xy, ep, c.ndof, c.npe, true, 1, 9.5, c.nep);
-        EXPECT_EQ(r.result, 0);
-        EXPECT_EQ(r.ndof_e, c.ndof_e);
-        EXPECT_EQ(r.npe_e, 2);
-        for (double v : r.Ke) EXPECT_EQ(v, 9.5);
-        for (double v : r.fe) EXPECT_EQ(v, 9.5);
-        EXPECT_TRUE(rec.all().empty());
-    }
-    // A larger model is fine: a plane bar in a three-DOF, three-node model.
-    LineRun big = runline(elem10_p, 2, {0, 0, 3, 4, 9, 9}, {5}, 3, 3);
-    EXPECT_EQ(big.result, 1);
-    EXPECT_NEAR(big.K(0, 0), 0.36, 1e-15);
-}
-
 TEST(LineElements, StiffnessIsSymmetricAndFreeOfRigidBodyForces)
 {
     // Arbitrary geometry; the beams also numbered against x.
     const std::vector<double> ep = {2.7, 11.0, 0.0, 0.0};
     const double a[3] = {0.3, -0.2, 0.5}, b[3] = {2.1, 1.4, -0.7};
     for (const LineType& t : line_types) {
-        if (t.routine == elem17_p) continue;  // the foundation resists rigid motion
+        if (t.routine == 17) continue;  // the foundation resists rigid motion
         for (bool reversed : {false, true}) {
             if (reversed && !t.beam) continue;
             SCOPED_TRACE(std::string(t.name) + (reversed ? " reversed" : ""));

@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "elements/elements.h"
+#include "elementrun.h"
 
 namespace {
-
-using Routine = int (*)(TELVORA_ELEMENT_ARGS);
 
 // One call of an element routine for element 1 = nodes (1, 2) with buffers sized
 // for the element and prefilled with zeros; Me only when asked for.
@@ -32,7 +31,7 @@ FlexRun runflex(Routine routine, int ndim, const std::vector<double>& xy,
     run.Me.assign(m * m, 0.0);
     run.ndof_e = ndof;
     run.npe_e = 2;
-    run.result = routine(1, xy.data(), km, ep.data(), 2, ndim, run.ndof_e, run.npe_e,
+    run.result = runcode(routine, 1, xy.data(), km, ep.data(), 2, ndim, run.ndof_e, run.npe_e,
                          static_cast<int>(ep.size()), run.Ke.data(), run.fe.data(),
                          withMe ? run.Me.data() : nullptr);
     return run;
@@ -62,7 +61,7 @@ TEST(BeamsLine, Type15StatedEntries)
     // L = 2, EI = 8: e = 1.
     const double expected[4][4] = {
         {12, 12, -12, 12}, {12, 16, -12, 8}, {-12, -12, 12, -12}, {12, 8, -12, 16}};
-    FlexRun r = beam(elem15_p, 1, 3, {8, 0, 0});
+    FlexRun r = beam(15, 1, 3, {8, 0, 0});
     ASSERT_EQ(r.result, 1);
     EXPECT_EQ(r.ndof_e, 2);
     EXPECT_EQ(r.npe_e, 2);
@@ -85,8 +84,8 @@ TEST(BeamsLine, ConsistentLoadsOfTypes15And17)
         {"falling", 2, 6, 0, {4.2, 1.2, 1.8, -0.8}},
     };
     for (const auto& c : cases) {
-        for (Routine routine : {elem15_p, elem17_p}) {
-            SCOPED_TRACE(std::string(c.name) + (routine == elem15_p ? " 15" : " 17"));
+        for (Routine routine : {15, 17}) {
+            SCOPED_TRACE(std::string(c.name) + (routine == 15 ? " 15" : " 17"));
             FlexRun r = beam(routine, 0, c.L, {5, c.q1, c.q2, 7});
             ASSERT_EQ(r.result, 1);
             for (int p = 0; p < 4; ++p) EXPECT_NEAR(r.fe[p], c.fe[p], 1e-14);
@@ -97,13 +96,13 @@ TEST(BeamsLine, ConsistentLoadsOfTypes15And17)
 TEST(BeamsLine, Type17AddsTheFoundation)
 {
     // kf = 0 is exactly the beam of type 15.
-    FlexRun plain = beam(elem15_p, 0.5, 2.25, {3.5, 1.5, -2});
-    FlexRun none = beam(elem17_p, 0.5, 2.25, {3.5, 1.5, -2, 0});
+    FlexRun plain = beam(15, 0.5, 2.25, {3.5, 1.5, -2});
+    FlexRun none = beam(17, 0.5, 2.25, {3.5, 1.5, -2, 0});
     ASSERT_EQ(none.result, 1);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(none.Ke[i], plain.Ke[i]);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(none.fe[i], plain.fe[i]);
     // Without bending stiffness only the foundation is left: L = 1, kf = 420.
-    FlexRun soil = beam(elem17_p, 0, 1, {0, 0, 0, 420});
+    FlexRun soil = beam(17, 0, 1, {0, 0, 0, 420});
     ASSERT_EQ(soil.result, 1);
     for (int p = 0; p < 4; ++p)
         for (int q = 0; q < 4; ++q) EXPECT_NEAR(soil.K(p, q), cubic[p][q], 1e-12);
@@ -111,8 +110,8 @@ TEST(BeamsLine, Type17AddsTheFoundation)
 
 TEST(BeamsLine, Type10015MassMatrixAndBeamStiffness)
 {
-    FlexRun r = beam(elem10015_p, 0, 1, {8, 420}, true);
-    FlexRun plain = beam(elem15_p, 0, 1, {8, 0, 0});
+    FlexRun r = beam(10015, 0, 1, {8, 420}, true);
+    FlexRun plain = beam(15, 0, 1, {8, 0, 0});
     ASSERT_EQ(r.result, 1);
     for (int p = 0; p < 4; ++p)
         for (int q = 0; q < 4; ++q) {
@@ -121,7 +120,7 @@ TEST(BeamsLine, Type10015MassMatrixAndBeamStiffness)
         }
     for (double f : r.fe) EXPECT_EQ(f, 0.0);
     // Without Me the static part is the same.
-    FlexRun nomass = beam(elem10015_p, 0, 1, {8, 420});
+    FlexRun nomass = beam(10015, 0, 1, {8, 420});
     EXPECT_EQ(nomass.result, 1);
     EXPECT_EQ(nomass.Ke, r.Ke);
 }
@@ -137,9 +136,9 @@ TEST(BeamsLine, ReversedBeamIsTheForwardBeamInTheGlobalSense)
         Routine routine;
         std::vector<double> ep;
     } cases[] = {
-        {"15", elem15_p, {8, 1, 4}},
-        {"17", elem17_p, {8, 1, 4, 5}},
-        {"10015", elem10015_p, {8, 3}},
+        {"15", 15, {8, 1, 4}},
+        {"17", 17, {8, 1, 4, 5}},
+        {"10015", 10015, {8, 3}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,7 +176,7 @@ TEST(FramesPlane, AxisAlignedMembers)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FlexRun r = member(elem20_p, 0, 0, c.x2, c.y2, {6, 30, 3, 3});
+        FlexRun r = member(20, 0, 0, c.x2, c.y2, {6, 30, 3, 3});
         ASSERT_EQ(r.result, 1);
         EXPECT_EQ(r.ndof_e, 3);
         EXPECT_EQ(r.npe_e, 2);
@@ -230,8 +229,8 @@ TEST(FramesPlane, InclinedMemberIsTheRotatedLocalMember)
         return sum;
     };
 
-    FlexRun stiff = member(elem20_p, 1, 1, 4, 5, {EI, EA, q1, q2});
-    FlexRun mass = member(elem10020_p, 1, 1, 4, 5, {EI, EA, mu}, true);
+    FlexRun stiff = member(20, 1, 1, 4, 5, {EI, EA, q1, q2});
+    FlexRun mass = member(10020, 1, 1, 4, 5, {EI, EA, mu}, true);
     ASSERT_EQ(stiff.result, 1);
     ASSERT_EQ(mass.result, 1);
     for (int p = 0; p < 6; ++p) {
@@ -248,7 +247,7 @@ TEST(FramesPlane, InclinedMemberIsTheRotatedLocalMember)
         }
     }
     // Without Me the member is computed all the same.
-    FlexRun nomass = member(elem10020_p, 1, 1, 4, 5, {EI, EA, mu});
+    FlexRun nomass = member(10020, 1, 1, 4, 5, {EI, EA, mu});
     EXPECT_EQ(nomass.result, 1);
     EXPECT_EQ(nomass.Ke, mass.Ke);
 }
@@ -256,13 +255,13 @@ TEST(FramesPlane, InclinedMemberIsTheRotatedLocalMember)
 TEST(FramesPlane, MemberWithoutBendingStiffnessIsABar)
 {
     // EI = 0: the axial entries EA/L, every bending entry an exact zero.
-    for (Routine routine : {elem20_p, elem10020_p}) {
+    for (Routine routine : {20, 10020}) {
         for (bool inclined : {false, true}) {
-            SCOPED_TRACE(std::string(routine == elem20_p ? "20" : "10020") +
+            SCOPED_TRACE(std::string(routine == 20 ? "20" : "10020") +
                          (inclined ? " inclined" : " along x"));
             const double x2 = inclined ? 3 : 5, y2 = inclined ? -4 : 0;
             FlexRun r = member(routine, 0, 0, x2, y2, {0, 10, 0, 0});
-            FlexRun bar = runflex(elem10_p, 2, {0, 0, x2, y2}, {10}, 2);
+            FlexRun bar = runflex(10, 2, {0, 0, x2, y2}, {10}, 2);
             ASSERT_EQ(r.result, 1);
             for (int p = 0; p < 6; ++p)
                 for (int q = p; q < 6; ++q) {
@@ -296,14 +295,14 @@ TEST(FramesPlane, StoredFactorsAndTheFactoredAxialTermGiveTheirOwnRounding)
         int index;
         double value;
     } cases[] = {
-        {"frame axial e*g", member(elem20_p, 0, 0, 1.3, 0, {3, 13, 7, 1}), Ke, 0,
+        {"frame axial e*g", member(20, 0, 0, 1.3, 0, {3, 13, 7, 1}), Ke, 0,
          9.9999999999999982},
-        {"frame load 0.05", member(elem20_p, 0, 0, 1.3, 0, {3, 13, 7, 1}), fe, 1,
+        {"frame load 0.05", member(20, 0, 0, 1.3, 0, {3, 13, 7, 1}), fe, 1,
          3.3799999999999999},
-        {"beam load 0.05", beam(elem15_p, 0, 3, {2, 7, 1}), fe, 0, 7.8000000000000007},
-        {"beam load 1/60", beam(elem15_p, 0, 3, {2, 7, 1}), fe, 1, 3.4499999999999997},
-        {"beam mass 1/420", beam(elem10015_p, 0, 3, {2, 5}, true), Me, 0, 5.5714285714285721},
-        {"frame mass 1/420", member(elem10020_p, 0, 0, 1.3, 0, {3, 13, 5}, true), Me, 0,
+        {"beam load 0.05", beam(15, 0, 3, {2, 7, 1}), fe, 0, 7.8000000000000007},
+        {"beam load 1/60", beam(15, 0, 3, {2, 7, 1}), fe, 1, 3.4499999999999997},
+        {"beam mass 1/420", beam(10015, 0, 3, {2, 5}, true), Me, 0, 5.5714285714285721},
+        {"frame mass 1/420", member(10020, 0, 0, 1.3, 0, {3, 13, 5}, true), Me, 0,
          2.166666666666667},
     };
     for (const auto& c : cases) {

@@ -8,15 +8,14 @@
 #include <vector>
 
 #include "elements/elements.h"
+#include "elementrun.h"
 
 namespace {
-
-using Routine = int (*)(TELVORA_ELEMENT_ARGS);
 
 // A rigid-body mode: the element DOF values of a node at coordinates (x, y, z).
 using Mode = std::function<void(const double* c, double* dofs)>;
 
-struct ElementType {
+struct TypeCase {
     const char* name;
     Routine routine;
     int ndim, ndof, nep;
@@ -72,7 +71,7 @@ const std::vector<Mode> beammodes = {[](const double*, double* u) { u[0] = 1; },
                                          u[1] = 1;
                                      }};
 
-std::vector<ElementType> alltypes()
+std::vector<TypeCase> alltypes()
 {
     const std::vector<double> bar2 = {0.3, -0.4, 2.2, 1.1};
     const std::vector<double> line3 = {0.3, -0.4, 0.7, 2.2, 1.1, -1.3};
@@ -90,19 +89,19 @@ std::vector<ElementType> alltypes()
         spaceframe.push_back(spacerotation(a, true));
     }
     return {
-        {"10", elem10_p, 2, 2, 1, false, bar2, {5}, plane},
-        {"11", elem11_p, 2, 2, 2, false, bar2, {5, 1e-3}, plane},
-        {"110", elem110_p, 3, 3, 1, false, line3, {5}, space},
-        {"15", elem15_p, 1, 2, 3, true, {0.4, 2.1}, {3, 1, 2}, beammodes},
-        {"17 numbered against x", elem17_p, 1, 2, 4, true, {2.1, 0.4}, {3, 1, 2, 0}, beammodes},
-        {"10015 numbered against x", elem10015_p, 1, 2, 2, true, {2.1, 0.4}, {3, 7}, beammodes},
-        {"20", elem20_p, 2, 3, 4, false, bar2, {3, 400, 1, 2}, frame},
-        {"10020", elem10020_p, 2, 3, 3, false, bar2, {3, 400, 7}, frame},
-        {"120", elem120_p, 3, 6, 6, true, line3, {2, 3, 5, 7, 11, 13}, spaceframe},
-        {"1036", elem1036_p, 2, 2, 3, false, tri, {0.5, 70, 0.3}, plane},
-        {"1037", elem1037_p, 2, 2, 3, true, quad4, {0.5, 70, 0.3}, plane},
-        {"1416", elem1416_p, 2, 2, 3, true, quad8, {0.5, 70, 0.3}, plane},
-        {"2036", elem2036_p, 2, 1, 0, false, tri6, {}, {[](const double*, double* u) { u[0] = 1; }}},
+        {"10", 10, 2, 2, 1, false, bar2, {5}, plane},
+        {"11", 11, 2, 2, 2, false, bar2, {5, 1e-3}, plane},
+        {"110", 110, 3, 3, 1, false, line3, {5}, space},
+        {"15", 15, 1, 2, 3, true, {0.4, 2.1}, {3, 1, 2}, beammodes},
+        {"17 numbered against x", 17, 1, 2, 4, true, {2.1, 0.4}, {3, 1, 2, 0}, beammodes},
+        {"10015 numbered against x", 10015, 1, 2, 2, true, {2.1, 0.4}, {3, 7}, beammodes},
+        {"20", 20, 2, 3, 4, false, bar2, {3, 400, 1, 2}, frame},
+        {"10020", 10020, 2, 3, 3, false, bar2, {3, 400, 7}, frame},
+        {"120", 120, 3, 6, 6, true, line3, {2, 3, 5, 7, 11, 13}, spaceframe},
+        {"1036", 1036, 2, 2, 3, false, tri, {0.5, 70, 0.3}, plane},
+        {"1037", 1037, 2, 2, 3, true, quad4, {0.5, 70, 0.3}, plane},
+        {"1416", 1416, 2, 2, 3, true, quad8, {0.5, 70, 0.3}, plane},
+        {"2036", 2036, 2, 1, 0, false, tri6, {}, {[](const double*, double* u) { u[0] = 1; }}},
     };
 }
 
@@ -110,14 +109,14 @@ std::vector<ElementType> alltypes()
 
 TEST(SolidsElementModes, EveryTypeIsSymmetricAndFreeOfRigidBodyForces)
 {
-    for (const ElementType& t : alltypes()) {
+    for (const TypeCase& t : alltypes()) {
         SCOPED_TRACE(t.name);
         const int npe = int(t.xy.size()) / t.ndim, m = t.ndof * npe;
         std::vector<int> km(npe);
         for (int i = 0; i < npe; ++i) km[i] = i + 1;
         std::vector<double> Ke(m * m, 0.0), fe(m, 0.0);
         int ndof_e = t.ndof, npe_e = npe;
-        ASSERT_EQ(t.routine(1, t.xy.data(), km.data(), t.ep.data(), npe, t.ndim, ndof_e, npe_e,
+        ASSERT_EQ(runcode(t.routine, 1, t.xy.data(), km.data(), t.ep.data(), npe, t.ndim, ndof_e, npe_e,
                             t.nep, Ke.data(), fe.data(), nullptr),
                   1);
         ASSERT_EQ(ndof_e, t.ndof);

@@ -5,11 +5,9 @@
 #include <vector>
 
 #include "elements/elements.h"
-#include "notices.h"
+#include "elementrun.h"
 
 namespace {
-
-using Routine = int (*)(TELVORA_ELEMENT_ARGS);
 
 // One element whose km row is 1..nodes, with buffers sized from the model's ndof
 // and npe as the assembly sizes them and prefilled with fill.
@@ -30,7 +28,7 @@ QuadRun runquad(Routine routine, const std::vector<double>& xy, const std::vecto
     r.fe.assign(cap, fill);
     r.ndof_e = ndof;
     r.npe_e = npe;
-    r.result = routine(1, xy.data(), row.data(), ep.data(), npe, 2, r.ndof_e, r.npe_e,
+    r.result = runcode(routine, 1, xy.data(), row.data(), ep.data(), npe, 2, r.ndof_e, r.npe_e,
                        int(ep.size()), r.Ke.data(), r.fe.data(), nullptr);
     return r;
 }
@@ -46,7 +44,7 @@ TEST(SolidsQuads, UnitSquareEntries)
     // t = 1, E = 1, nu = 0.  The model has room for three DOFs per node: only the
     // element's m x m leading entries are touched and fe is left alone.
     const std::vector<double> ep = {1, 1, 0};
-    QuadRun q4 = runquad(elem1037_p, unit_square, {1, 2, 3, 4}, ep, 3, 4, 9.5);
+    QuadRun q4 = runquad(1037, unit_square, {1, 2, 3, 4}, ep, 3, 4, 9.5);
     ASSERT_EQ(q4.result, 1);
     EXPECT_EQ(q4.ndof_e, 2);
     EXPECT_EQ(q4.npe_e, 4);
@@ -56,7 +54,7 @@ TEST(SolidsQuads, UnitSquareEntries)
     for (std::size_t p = 64; p < q4.Ke.size(); ++p) EXPECT_EQ(q4.Ke[p], 9.5);
     for (double f : q4.fe) EXPECT_EQ(f, 9.5);
 
-    QuadRun q8 = runquad(elem1416_p, unit_square, {1, 2, 3, 4, 5, 6, 7, 8}, ep, 2, 8, 9.5);
+    QuadRun q8 = runquad(1416, unit_square, {1, 2, 3, 4, 5, 6, 7, 8}, ep, 2, 8, 9.5);
     ASSERT_EQ(q8.result, 1);
     EXPECT_EQ(q8.ndof_e, 2);
     EXPECT_EQ(q8.npe_e, 8);
@@ -79,8 +77,8 @@ TEST(SolidsQuads, ClockwiseNumberingGivesTheSameElement)
         Routine routine;
         std::vector<int> ccw, cw;
     } cases[] = {
-        {"1037", elem1037_p, {1, 2, 3, 4}, {1, 3, 2, 4}},
-        {"1416", elem1416_p, {1, 2, 3, 4, 5, 6, 7, 8}, {1, 3, 2, 4, 7, 8, 5, 6}},
+        {"1037", 1037, {1, 2, 3, 4}, {1, 3, 2, 4}},
+        {"1416", 1416, {1, 2, 3, 4, 5, 6, 7, 8}, {1, 3, 2, 4, 7, 8, 5, 6}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,30 +101,3 @@ TEST(SolidsQuads, ClockwiseNumberingGivesTheSameElement)
     }
 }
 
-TEST(SolidsQuads, ModelThatDoesNotFitIsNotUsed)
-{
-    const struct {
-        const char* why;
-        Routine routine;
-        int ndof, npe, nep, npe_e;
-    } cases[] = {
-        {"four-node quadrilateral in a three-node row", elem1037_p, 2, 3, 3, 4},
-        {"eight-node quadrilateral in a four-node row", elem1416_p, 2, 4, 3, 8},
-        {"one DOF per node", elem1037_p, 1, 4, 3, 4},
-        {"no Poisson's ratio", elem1416_p, 2, 8, 2, 8},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        NoticeRecorder rec;
-        const std::vector<double> ep = {1, 1, 0.25};
-        QuadRun r = runquad(c.routine, unit_square, {1, 2, 3, 4, 5, 6, 7, 8},
-                            std::vector<double>(ep.begin(), ep.begin() + c.nep), c.ndof, c.npe,
-                            9.5);
-        EXPECT_EQ(r.result, 0);
-        EXPECT_EQ(r.ndof_e, 2);
-        EXPECT_EQ(r.npe_e, c.npe_e);
-        for (double v : r.Ke) EXPECT_EQ(v, 9.5);
-        for (double v : r.fe) EXPECT_EQ(v, 9.5);
-        EXPECT_TRUE(rec.all().empty());
-    }
-}

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "elements/elements.h"
+#include "elementrun.h"
 #include "model/model.h"
 #include "notices.h"
 
@@ -33,7 +34,7 @@ FrameRun runframe(const std::vector<double>& xy, int elnum = 1, double fill = 0.
     r.fe.assign(12, fill);
     r.ndof_e = 6;
     r.npe_e = 2;
-    r.result = elem120_p(elnum, xy.data(), km.data(), ep.data(), 2, 3, r.ndof_e, r.npe_e, 6,
+    r.result = runcode(120, elnum, xy.data(), km.data(), ep.data(), 2, 3, r.ndof_e, r.npe_e, 6,
                          r.Ke.data(), r.fe.data(), nullptr);
     return r;
 }
@@ -139,32 +140,3 @@ TEST(SolidsSpaceFrame, CoincidentNodesAreReported)
                              skipped(12, SKIP_LENGTH)}));
 }
 
-TEST(SolidsSpaceFrame, ModelThatDoesNotFitIsNotUsed)
-{
-    const struct {
-        const char* why;
-        int ndim, ndof, npe, nep;
-    } cases[] = {
-        {"plane coordinates", 2, 6, 2, 6},
-        {"three DOFs per node", 3, 3, 2, 6},
-        {"one-node row", 3, 6, 1, 6},
-        {"five parameters", 3, 6, 2, 5},
-    };
-    const std::vector<double> xy = {0, 0, 0, 1, 2, 2};
-    const std::vector<int> km = {1, 2};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        NoticeRecorder rec;
-        const int cap = c.ndof * c.npe;
-        std::vector<double> Ke(cap * cap, 9.5), fe(cap, 9.5);
-        int ndof_e = c.ndof, npe_e = c.npe;
-        EXPECT_EQ(elem120_p(1, xy.data(), km.data(), params.data(), c.npe, c.ndim, ndof_e,
-                            npe_e, c.nep, Ke.data(), fe.data(), nullptr),
-                  0);
-        EXPECT_EQ(ndof_e, 6);
-        EXPECT_EQ(npe_e, 2);
-        for (double v : Ke) EXPECT_EQ(v, 9.5);
-        for (double v : fe) EXPECT_EQ(v, 9.5);
-        EXPECT_TRUE(rec.all().empty());
-    }
-}

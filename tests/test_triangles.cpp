@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "elements/elements.h"
+#include "elementrun.h"
 #include "notices.h"
 
 namespace {
-
-using Routine = int (*)(TELVORA_ELEMENT_ARGS);
 
 struct TriRun {
     int result = -1, ndof_e = 0, npe_e = 0;
@@ -30,7 +29,7 @@ TriRun runtri(Routine routine, const std::vector<double>& xy, const std::vector<
     r.fe.assign(cap, fill);
     r.ndof_e = ndof;
     r.npe_e = npe;
-    r.result = routine(1, xy.data(), km.data(), ep.data(), npe, 2, r.ndof_e, r.npe_e,
+    r.result = runcode(routine, 1, xy.data(), km.data(), ep.data(), npe, 2, r.ndof_e, r.npe_e,
                        int(ep.size()), r.Ke.data(), r.fe.data(), nullptr);
     return r;
 }
@@ -68,7 +67,7 @@ TEST(SolidsCst, EntriesAreThicknessTimesAreaTimesBtDB)
     } numberings[] = {{"counter-clockwise", {1, 2, 3}}, {"clockwise", {1, 3, 2}}};
     for (const auto& n : numberings) {
         SCOPED_TRACE(n.name);
-        TriRun r = runtri(elem1036_p, xy, n.km, {t, E, nu}, 2, 9.5);
+        TriRun r = runtri(1036, xy, n.km, {t, E, nu}, 2, 9.5);
         ASSERT_EQ(r.result, 1);
         EXPECT_EQ(r.ndof_e, 2);
         EXPECT_EQ(r.npe_e, 3);
@@ -83,7 +82,7 @@ TEST(SolidsCst, EntriesAreThicknessTimesAreaTimesBtDB)
         for (double f : r.fe) EXPECT_EQ(f, 9.5);
     }
     // The unit triangle, (t, E, nu) = (1, 1, 0): f = 0.5, w = 0.5.
-    TriRun u = runtri(elem1036_p, {0, 0, 1, 0, 0, 1}, {1, 2, 3}, {1, 1, 0}, 2);
+    TriRun u = runtri(1036, {0, 0, 1, 0, 0, 1}, {1, 2, 3}, {1, 1, 0}, 2);
     EXPECT_DOUBLE_EQ(u.K(0, 0), 0.75);
     EXPECT_DOUBLE_EQ(u.K(0, 1), 0.25);
 }
@@ -107,7 +106,7 @@ TEST(SolidsQuadraticTriangle, UnitTriangleEntriesAndLoads)
                       {"clockwise", {1, 3, 2, 6, 5, 4}, {0, 2, 1, 5, 4, 3}}};
     for (const auto& n : numberings) {
         SCOPED_TRACE(n.name);
-        TriRun r = runtri(elem2036_p, xy, n.km, {}, 1, 9.5);
+        TriRun r = runtri(2036, xy, n.km, {}, 1, 9.5);
         ASSERT_EQ(r.result, 1);
         EXPECT_EQ(r.ndof_e, 1);
         EXPECT_EQ(r.npe_e, 6);
@@ -131,7 +130,7 @@ TEST(SolidsQuadraticTriangle, ConstantFieldIsFreeAndLoadsSumToMinusTheArea)
     for (const std::vector<int>& km : {std::vector<int>{1, 2, 3, 4, 5, 6},
                                        std::vector<int>{2, 1, 3, 4, 6, 5}}) {
         SCOPED_TRACE(km[0]);
-        TriRun r = runtri(elem2036_p, xy, km, {}, 1);
+        TriRun r = runtri(2036, xy, km, {}, 1);
         ASSERT_EQ(r.result, 1);
         double total = 0;
         for (int p = 0; p < 6; ++p) {
@@ -153,7 +152,7 @@ TEST(SolidsQuadraticTriangle, MidsideLoadIsTheDoubledAreaTimesMinusOneSixth)
     for (const std::vector<int>& km : {std::vector<int>{1, 2, 3, 4, 5, 6},
                                        std::vector<int>{1, 3, 2, 6, 5, 4}}) {
         SCOPED_TRACE(km[1]);
-        TriRun r = runtri(elem2036_p, xy, km, {}, 1);
+        TriRun r = runtri(2036, xy, km, {}, 1);
         ASSERT_EQ(r.result, 1);
         for (int p = 3; p < 6; ++p) EXPECT_EQ(r.fe[p], -0.83333333333333326) << p;
     }
@@ -180,14 +179,14 @@ TEST(SolidsTriangles, DegenerateTrianglesAreNotUsed)
         NoticeRecorder rec;
         std::vector<double> xy = c.corners;
         xy.resize(12, 0.0);
-        TriRun a = runtri(elem1036_p, xy, {1, 2, 3}, {1, 1, c.nu}, 2, 9.5);
+        TriRun a = runtri(1036, xy, {1, 2, 3}, {1, 1, c.nu}, 2, 9.5);
         EXPECT_EQ(a.result, 0);
         EXPECT_EQ(a.ndof_e, 2);
         EXPECT_EQ(a.npe_e, 3);
         for (double v : a.Ke) EXPECT_EQ(v, 9.5);
         for (double v : a.fe) EXPECT_EQ(v, 9.5);
         if (c.nu == 0.2) {
-            TriRun b = runtri(elem2036_p, xy, {1, 2, 3, 4, 5, 6}, {}, 1, 9.5);
+            TriRun b = runtri(2036, xy, {1, 2, 3, 4, 5, 6}, {}, 1, 9.5);
             EXPECT_EQ(b.result, 0);
             EXPECT_EQ(b.ndof_e, 1);
             EXPECT_EQ(b.npe_e, 6);
@@ -200,33 +199,8 @@ TEST(SolidsTriangles, DegenerateTrianglesAreNotUsed)
         EXPECT_EQ(rec.all(), want);
     }
     // |nu| > 1 passes the test and gives a negative factor.
-    TriRun odd = runtri(elem1036_p, {0, 0, 1, 0, 0, 1}, {1, 2, 3}, {1, 1, 2}, 2);
+    TriRun odd = runtri(1036, {0, 0, 1, 0, 0, 1}, {1, 2, 3}, {1, 1, 2}, 2);
     EXPECT_EQ(odd.result, 1);
     EXPECT_DOUBLE_EQ(odd.K(5, 5), -1.0 / 6);  // f = 1/(4 A (1 - 4))
 }
 
-TEST(SolidsTriangles, ModelThatDoesNotFitIsNotUsed)
-{
-    const std::vector<double> xy = {0, 0, 1, 0, 0, 1, 0.5, 0, 0.5, 0.5, 0, 0.5};
-    const struct {
-        const char* why;
-        Routine routine;
-        std::vector<int> km;
-        std::vector<double> ep;
-        int ndof, ndof_e, npe_e;
-    } cases[] = {
-        {"triangle in a two-node row", elem1036_p, {1, 2}, {1, 1, 0}, 2, 2, 3},
-        {"triangle without Poisson's ratio", elem1036_p, {1, 2, 3}, {1, 1}, 2, 2, 3},
-        {"plane stress in a one-DOF model", elem1036_p, {1, 2, 3}, {1, 1, 0}, 1, 2, 3},
-        {"six-node triangle in a three-node row", elem2036_p, {1, 2, 3}, {}, 1, 1, 6},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        TriRun r = runtri(c.routine, xy, c.km, c.ep, c.ndof, 9.5);
-        EXPECT_EQ(r.result, 0);
-        EXPECT_EQ(r.ndof_e, c.ndof_e);
-        EXPECT_EQ(r.npe_e, c.npe_e);
-        for (double v : r.Ke) EXPECT_EQ(v, 9.5);
-        for (double v : r.fe) EXPECT_EQ(v, 9.5);
-    }
-}

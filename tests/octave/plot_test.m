@@ -7,6 +7,12 @@
 %!  d = get (o, prop);
 %!endfunction
 
+%!function o = symbol (h, tag, node)
+%!  % The object of the symbol tagged tag at node.
+%!  o = findobj (h, "Tag", tag);
+%!  o = o(arrayfun (@(k) isequal (get (k, "UserData"), node), o));
+%!endfunction
+
 %!function checkpng (h, file)
 %!  % The picture is a non-empty PNG image; closes the figure and removes the file.
 %!  close (h);
@@ -49,17 +55,31 @@
 %! close (h);
 
 %!test
-%! % Space frame (type from et, six degrees of freedom): 3D lines; the rotations
-%! % do not move the nodes.
-%! xy = [0 0 0; 0 0 3; 4 0 3];
-%! km = [1 2; 2 3];
-%! u = [zeros(1, 6); 0.01 0.02 -0.003 0.1 0.2 0.3; 0.011 0.025 -0.04 0.1 0.2 0.3];
-%! h = telvora_plot (xy, km, u, "scale", 20, "et", [120 2 0 0 0; 120 2 0 0 0], "visible", "off");
-%! ends = km'(:);
-%! for c = 1:3
-%!   d = objdata (h, "deformed", {"XData", "YData", "ZData"}{c});
-%!   assert (d(! isnan (d)), (xy(ends, c) + 20 * u(ends, c))', 1e-15);
-%! endfor
+%! % Frame members follow the cubic of their end displacements and rotations in
+%! % their own axes: a plane column fixed at its foot (node 2), so it leaves the
+%! % support at right angles, and a space cantilever along x bending in both
+%! % planes (v turns with rz, w against ry).
+%! t = linspace (0, 1, 17);
+%! n1 = 1 - 3 * t .^ 2 + 2 * t .^ 3;
+%! n2 = t - 2 * t .^ 2 + t .^ 3;
+%! xy = [0 3; 0 0];
+%! u = [0.01 0.002 0.004; 0 0 0];
+%! h = telvora_plot (xy, [1 2], u, "scale", 10, "visible", "off");
+%! x = objdata (h, "deformed", "XData");
+%! y = objdata (h, "deformed", "YData");
+%! % Member axes: along (0, -1), across (1, 0).
+%! assert (x(1:17), 10 * (0.01 * n1 + 3 * 0.004 * n2), 1e-14);
+%! assert (y(1:17), 3 * (1 - t) + 10 * 0.002 * (1 - t), 1e-14);
+%! close (h);
+%! xy = [0 0 0; 2 0 0];
+%! u = [zeros(1, 6); 0.003 0.01 -0.02 0.05 0.004 -0.006];
+%! h = telvora_plot (xy, [1 2], u, "scale", 20, "et", [120 2 0 0 0], "visible", "off");
+%! d = {objdata(h, "deformed", "XData"), objdata(h, "deformed", "YData"), objdata(h, "deformed", "ZData")};
+%! assert (d{1}(1:17), 2 * t + 20 * 0.003 * t, 1e-14);
+%! n3 = 3 * t .^ 2 - 2 * t .^ 3;
+%! n4 = t .^ 3 - t .^ 2;
+%! assert (d{2}(1:17), 20 * (0.01 * n3 + 2 * -0.006 * n4), 1e-14);
+%! assert (d{3}(1:17), 20 * (-0.02 * n3 - 2 * 0.004 * n4), 1e-14);
 %! assert (get (get (h, "CurrentAxes"), "View"), [-37.5 30]);
 %! close (h);
 
@@ -136,6 +156,157 @@
 %!         sortrows (sort ([1 4 6; 4 2 5; 6 5 3; 4 5 6], 2)));
 %! assert (rows (objdata (h, "deformed", "Faces")), 8);
 %! checkpng (h, file);
+
+%!test
+%! % A truss held by a fixed support (node 1), a roller (node 5) and a roller on
+%! % a 30-degree plane (node 3), with a spring, a prescribed settlement (drawn on
+%! % a roller: the direction is held, at the value given) and two
+%! % loads: each symbol is there once, small, at its node; the rollers roll
+%! % along their planes; the load arrows end at their nodes, pointing as the
+%! % loads do, the larger one longer; all of them can be switched off.
+%! xy = [0 0; 4 0; 8 0; 12 0; 16 0; 8 3];
+%! km = [1 2; 2 3; 3 4; 4 5; 1 6; 2 6; 3 6; 4 6; 5 6];
+%! u = 1e-3 * [0 0; 1 -2; 2 -3; 3 -2; 4 0; 2 -2];
+%! kr = zeros (6, 2); kr(1, :) = 1; kr(5, 2) = 1;
+%! sl = [0; 0; 1; 0; 0; 0]; sw = zeros (6, 3); sw(3, 1) = 30;
+%! sc = zeros (6, 2); sc(4, 2) = 1e3;
+%! pu = zeros (6, 2); pu(2, 2) = -0.01;
+%! bk = zeros (6, 2); bk(6, :) = [30 -40]; bk(4, 2) = -10;
+%! args = {"kr", kr, "sl", sl, "sw", sw, "sc", sc, "pu", pu, "bk", bk, "visible", "off"};
+%! h = telvora_plot (xy, km, u, args{:});
+%! s = 0.035 * 16;
+%! for c = {"fixed", 1; "roller", [2 3 5]; "spring", 4; "prescribed", 2; "load", [4 6]}'
+%!   o = findobj (h, "Tag", c{1});
+%!   o = o(:);
+%!   nodes = get (o, "UserData");
+%!   if (! iscell (nodes))
+%!     nodes = {nodes};
+%!   endif
+%!   assert (isequal (sort ([nodes{:}]), c{2}), c{1});
+%!   for k = 1:numel (o)
+%!     p = [get(o(k), "XData")(:), get(o(k), "YData")(:)];
+%!     p = p(! isnan (p(:, 1)), :);
+%!     node = xy(get (o(k), "UserData"), :);
+%!     assert (max (sqrt (sum ((p - node) .^ 2, 2))) <= 4.1 * s, c{1});
+%!   endfor
+%! endfor
+%! roll = @(k) [get(symbol (h, "roller", k), "XData")(end - 1:end);
+%!              get(symbol (h, "roller", k), "YData")(end - 1:end)];
+%! r = roll (3); d = r(:, 2) - r(:, 1);
+%! assert (abs (d' * [-sind(30); cosd(30)]) < 1e-12 * norm (d));
+%! r = roll (5); assert (r(2, 1), r(2, 2), 1e-12);
+%! % The settlement points down at node 2.
+%! p = get (findobj (h, "Tag", "prescribed"), "YData");
+%! assert (p(2) < p(1));
+%! lens = zeros (1, 2);
+%! for k = [4 6]
+%!   o = symbol (h, "load", k);
+%!   p = [get(o, "XData")(1:2); get(o, "YData")(1:2)];
+%!   assert (p(:, 2)', xy(k, :), 1e-12);
+%!   f = bk(k, :)';
+%!   d = p(:, 2) - p(:, 1);
+%!   assert (d' * f / norm (d) / norm (f), 1, 1e-12);
+%!   lens(k == [4 6]) = norm (d);
+%! endfor
+%! assert (lens(2), 4 * s, 1e-12);
+%! assert (lens(1), 4 * s * max (0.3, 10 / 50), 1e-12);
+%! close (h);
+%! h = telvora_plot (xy, km, u, args{:}, "supports", "off", "loads", "off");
+%! for tag = {"fixed", "roller", "spring", "prescribed", "load"}
+%!   assert (isempty (findobj (h, "Tag", tag{1})), tag{1});
+%! endfor
+%! close (h);
+
+%!test
+%! % Frames and beams: a clamped column foot and a hinged one, a nodal moment; a
+%! % beam clamped at its left end (the wall across the beam) and on a roller.
+%! xy = [0 0; 0 3; 4 3; 4 0];
+%! km = [1 2; 2 3; 4 3];
+%! kr = [1 1 1; 0 0 0; 0 0 0; 1 1 0];
+%! bk = [0 0 0; 10 0 0; 0 0 5; 0 0 0];
+%! u = 1e-3 * [0 0 0; 2 0 -1; 2 -0.1 -0.5; 0 0 -0.8];
+%! h = telvora_plot (xy, km, u, "kr", kr, "bk", bk, "visible", "off");
+%! assert (get (findobj (h, "Tag", "clamped"), "UserData"), 1);
+%! assert (get (findobj (h, "Tag", "fixed"), "UserData"), 4);
+%! assert (get (findobj (h, "Tag", "moment"), "UserData"), 3);
+%! % The clamp lies under the foot, across the column.
+%! y = get (findobj (h, "Tag", "clamped"), "YData");
+%! assert (all (y(! isnan (y)) <= 1e-12) && y(1) == 0 && y(2) == 0);
+%! close (h);
+%! xy = [0; 2; 4];
+%! h = telvora_plot (xy, [1 2; 2 3], [0 0; 0.01 0.002; 0 0.004], ...
+%!                   "kr", [1 1; 0 0; 1 0], "visible", "off");
+%! x = get (symbol (h, "clamped", 1), "XData");
+%! assert (x(1:2), [0 0]);
+%! assert (all (x(! isnan (x)) <= 1e-12));
+%! assert (! isempty (symbol (h, "roller", 3)));
+%! close (h);
+
+%!test
+%! % Legibility: a margin around everything drawn; a beam's axis shows w itself;
+%! % node and element numbers thinned where they would overlap, all on request;
+%! % the colour bar keeps both axis labels.
+%! xy = [0 0; 4 0; 4 3; 0 3];
+%! km = [1 2; 2 3; 3 4; 1 3];
+%! u = [0 0; 0.01 -0.02; 0.03 -0.005; 0 0.002];
+%! h = telvora_plot (xy, km, u, "scale", 7, "visible", "off");
+%! ax = get (h, "CurrentAxes");
+%! x = objdata (h, "deformed", "XData");
+%! y = objdata (h, "deformed", "YData");
+%! xl = get (ax, "XLim"); yl = get (ax, "YLim");
+%! assert (xl(1) < min (x) - 0.05 * 4.3 && xl(2) > max (x) + 0.05 * 4.3);
+%! assert (yl(1) < min (y) - 0.05 * 4.3 && yl(2) > max (y) + 0.05 * 4.3);
+%! close (h);
+%! [h, s] = telvora_plot ([0; 1; 2], [1 2; 2 3], [0 0; -0.02 0; 0 0], "visible", "off");
+%! ax = get (h, "CurrentAxes");
+%! assert (str2double (get (ax, "YTickLabel"))', get (ax, "YTick") / s, 1e-12);
+%! assert (! isempty (strfind (get (get (ax, "Title"), "String"), sprintf ("%.3g", s))));
+%! close (h);
+%! n = 60;
+%! xy = [(0:n)' / n, zeros(n + 1, 1)];
+%! km = [(1:n)', (2:n + 1)'];
+%! for k = 1:2
+%!   h = telvora_plot (xy, km, zeros (n + 1, 2), "labels", {"on", "all"}{k}, "visible", "off");
+%!   count = [numel(findobj (h, "Tag", "label")), numel(findobj (h, "Tag", "elementlabel"))];
+%!   if k == 1
+%!     assert (count(1) > 5 && count(1) < n / 2 && count(2) < n);
+%!   else
+%!     assert (count, [n + 1, n]);
+%!   endif
+%!   close (h);
+%! endfor
+%! h = telvora_plot ([0 0; 1 0; 0 1], [1 2 3], 0.01 * [0 0; 1 0; 0 1], "fill", "on", "visible", "off");
+%! ax = findobj (h, "Type", "axes", "Tag", "");
+%! assert (get (get (ax, "XLabel"), "String"), "x");
+%! assert (get (get (ax, "YLabel"), "String"), "y");
+%! close (h);
+
+%!test
+%! % The file format follows the name, read back from the file's signature;
+%! % other names are refused before anything is drawn.
+%! xy = [0 0; 1 0];
+%! signature = {".png", char([137 80 78 71]); ".pdf", "%PDF"; ".svg", "<?xml"};
+%! for k = 1:rows (signature)
+%!   file = [tempname() signature{k, 1}];
+%!   close (telvora_plot (xy, [1 2], [0 0; 0.1 0], "file", file));
+%!   fid = fopen (file, "r");
+%!   head = fread (fid, 200, "uint8=>char")';
+%!   fclose (fid);
+%!   unlink (file);
+%!   assert (strncmp (head, signature{k, 2}, numel (signature{k, 2})), signature{k, 1});
+%!   if k == 3
+%!     assert (! isempty (strfind (head, "<svg")));
+%!   endif
+%! endfor
+%! before = numel (get (0, "Children"));
+%! msg = "";
+%! try
+%!   telvora_plot (xy, [1 2], [0 0; 0.1 0], "file", "bild.jpg");
+%! catch err
+%!   msg = err.message;
+%! end_try_catch
+%! assert (! isempty (strfind (msg, ".png, .pdf oder .svg")), msg);
+%! assert (numel (get (0, "Children")), before);
 
 %!test
 %! % Input it cannot draw is refused with a message; help prints the usage.
