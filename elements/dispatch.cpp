@@ -1,6 +1,7 @@
 // Element dispatcher: the element table, the automatic type selection, gathering an
 // element's data from the model arrays, and the user-element hook.
 #include <cstddef>
+#include <cstdint>
 
 #include "elements/elements.h"
 #include "report/report.h"
@@ -24,6 +25,16 @@ const ElementType types[] = {
 constexpr int maxnodes = 8;
 
 UserElementRoutine user_routine = nullptr;
+
+// True when a model of these sizes can hold the type: element buffers, the counted
+// km positions, the coordinates of xy and the element's ep row.
+bool fits(const ElementType& t, int ndim, int ndof, int npe, int nep, int counted)
+{
+    return t.ndof <= ndof && t.npe <= npe && t.npe <= counted && t.ndim <= ndim && t.nep <= nep;
+}
+
+// Node positions that the band profile counted for an element of this et row.
+int counted_nodes(const int* row, int npe) { return row[0] != 0 ? row[1] : npe; }
 
 }  // namespace
 
@@ -72,15 +83,14 @@ int elemk_p(int elnum, const double* xy, const int* km, const int* et, const dou
     const int ndof = ndof_e;
     const int npe_model = npe_e;
     // Node positions that the band profile counted for this element.
-    const int counted = row[0] != 0 ? row[1] : npe;
+    const int counted = counted_nodes(row, npe);
 
     for (int pass = 0; pass < 2; ++pass) {
         if (const ElementType* t = eltype_p(code)) {
             // A type that would reach past the element buffers, the counted km
             // positions, the coordinates of xy or the element's ep row is refused
             // before anything is read.
-            if (t->ndof > ndof || t->npe > npe_model || t->npe > counted || t->ndim > ndim ||
-                t->nep > nep) {
+            if (!fits(*t, ndim, ndof, npe_model, nep, counted)) {
                 skipel_p(elnum, SKIP_MISFIT);
                 return 0;
             }
@@ -100,4 +110,21 @@ int elemk_p(int elnum, const double* xy, const int* km, const int* et, const dou
     }
     skipel_p(elnum, SKIP_UNKNOWN_TYPE);
     return 0;
+}
+
+std::uint64_t elsize_p(int elnum, const int* et, int ndim, int ndof, int npe, int nep)
+{
+    const int* row = et + static_cast<std::size_t>(elnum - 1) * 5;
+    const int code = row[0];
+    if (const ElementType* t = eltype_p(code))
+        return fits(*t, ndim, ndof, npe, nep, counted_nodes(row, npe))
+                   ? static_cast<std::uint64_t>(t->ndof) * static_cast<std::uint64_t>(t->npe)
+                   : 0;
+    // Other codes reach the user hook, which may report up to the model's sizes; code
+    // 0 may also select the type of the model's sizes.
+    std::uint64_t most = 0;
+    if (user_routine != nullptr || (code == 0 && findtyp_p(ndim, ndof, npe, nep) != 0))
+        most = static_cast<std::uint64_t>(ndof < 0 ? 0 : ndof) *
+               static_cast<std::uint64_t>(npe < 0 ? 0 : npe);
+    return most;
 }

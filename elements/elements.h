@@ -7,6 +7,8 @@
 #ifndef TELVORA_ELEMENTS_ELEMENTS_H
 #define TELVORA_ELEMENTS_ELEMENTS_H
 
+#include <cstdint>
+
 // ---------------------------------------------------------------------------------
 // Element routines
 //
@@ -84,6 +86,12 @@ void gathel_p(const ElementType& t, int elnum, const double* xy, const int* km, 
 int elemk_p(int elnum, const double* xy, const int* km, const int* et, const double* ep,
             int npe, int ndim, int& ndof_e, int& npe_e, int nep, double* Ke, double* fe,
             double* Me = nullptr);
+
+// The most DOFs (ndof_e * npe_e) that elemk_p can report for element elnum of a model
+// of these sizes: those of its library type when that fits, of the type findtyp_p
+// selects for code 0, the model's ndof * npe where the user hook can take the
+// element, 0 for an element that nothing computes.  Sizes the element buffers.
+std::uint64_t elsize_p(int elnum, const int* et, int ndim, int ndof, int npe, int nep);
 
 // User-element hook: sees the model arrays (the contract of elemk_p without et) for
 // types this library does not know; handles nothing in the module.

@@ -5,10 +5,30 @@
 #include <cmath>
 
 #include "elements/elements.h"
+#include "report/report.h"
 
 namespace {
 
 using ShapeRoutine = void (*)(double, double, double*, double*);
+
+// The Jacobian [[Xxi, Yxi], [Xeta, Yeta]] of the map from the natural square, from
+// the shape-function derivatives at a point, and its signed determinant.
+struct Jacobian {
+    double Xxi, Xeta, Yxi, Yeta, det;
+};
+
+template <int N>
+Jacobian jacobian(const double* x, const double* y, const double* dxi, const double* deta)
+{
+    double Xxi = 0, Xeta = 0, Yxi = 0, Yeta = 0;
+    for (int i = 0; i < N; ++i) {
+        Xxi += dxi[i] * x[i];
+        Xeta += deta[i] * x[i];
+        Yxi += dxi[i] * y[i];
+        Yeta += deta[i] * y[i];
+    }
+    return Jacobian{Xxi, Xeta, Yxi, Yeta, Xxi * Yeta - Xeta * Yxi};
+}
 
 // B (3 x 2N) at the natural point (xi, eta) and the signed Jacobian determinant:
 // B = H G, with H mapping the natural derivatives of u and v to the strains through
@@ -20,14 +40,9 @@ void pointb(const double* x, const double* y, double xi, double eta, ShapeRoutin
     constexpr int m = 2 * N;
     double dxi[N], deta[N];
     shape(xi, eta, dxi, deta);
-    double Xxi = 0, Xeta = 0, Yxi = 0, Yeta = 0;
-    for (int i = 0; i < N; ++i) {
-        Xxi += dxi[i] * x[i];
-        Xeta += deta[i] * x[i];
-        Yxi += dxi[i] * y[i];
-        Yeta += deta[i] * y[i];
-    }
-    det = Xxi * Yeta - Xeta * Yxi;
+    const Jacobian J = jacobian<N>(x, y, dxi, deta);
+    const double Xxi = J.Xxi, Xeta = J.Xeta, Yxi = J.Yxi, Yeta = J.Yeta;
+    det = J.det;
     const double H0[12] = {Yeta, -Yxi, 0, 0, 0, 0, -Xeta, Xxi, -Xeta, Xxi, Yeta, -Yxi};
     double H[12], G[4 * m];
     for (int k = 0; k < 12; ++k) H[k] = H0[k] / det;
@@ -41,12 +56,48 @@ void pointb(const double* x, const double* y, double xi, double eta, ShapeRoutin
     matmul_p(H, G, B, 3, 4, m);
 }
 
+// Natural positions of the nodes.
+const double nodexi[8] = {1, 1, -1, -1, 1, -1, 0, 0};
+const double nodeeta[8] = {1, -1, 1, -1, 0, 0, 1, -1};
+
+// True when the Jacobian determinant, at the nodes and at the Gauss points, is of one
+// sign (either: a clockwise numbering is a valid element) and nowhere nearly
+// vanishing: its smallest magnitude is at least 1e-8 times its largest.  A concave
+// or crossed element, collinear or coincident corners and coordinates that are not
+// numbers all fail.
 template <int N>
-int quad(const double* x, const double* y, const double* ep, double* Ke, ShapeRoutine shape)
+bool usable(const double* x, const double* y, const double* gx, const double* gy,
+            ShapeRoutine shape)
+{
+    int positive = 0, negative = 0;
+    double smallest = HUGE_VAL, largest = 0.0;
+    for (int k = 0; k < N + 9; ++k) {
+        double dxi[N], deta[N];
+        if (k < N)
+            shape(nodexi[k], nodeeta[k], dxi, deta);
+        else
+            shape(gx[k - N], gy[k - N], dxi, deta);
+        const double det = jacobian<N>(x, y, dxi, deta).det;
+        positive += det > 0;
+        negative += det < 0;
+        smallest = std::fmin(smallest, std::fabs(det));
+        largest = std::fmax(largest, std::fabs(det));
+    }
+    const bool onesign = positive == N + 9 || negative == N + 9;
+    return onesign && std::isfinite(largest) && smallest >= 1e-8 * largest;
+}
+
+template <int N>
+int quad(int elnum, const double* x, const double* y, const double* ep, double* Ke,
+         ShapeRoutine shape)
 {
     constexpr int m = 2 * N;
     double gx[9], gy[9], gw[9];
     gauss9_p(gx, gy, gw);
+    if (!usable<N>(x, y, gx, gy, shape)) {
+        skipel_p(elnum, SKIP_DEGENERATE);
+        return 0;
+    }
     const double t = ep[0];
     double D[9];
     planed_p(ep[1], ep[2], D);
@@ -80,11 +131,13 @@ int quad(const double* x, const double* y, const double* ep, double* Ke, ShapeRo
 //   Output: Ke      8 x 8 (u1, v1, ..., u4, v4), the sum over the 3 x 3 Gauss
 //                   points of w |det J| t B^T D B, both triangles
 //           fe      untouched (no element loads)
-//   Result: 1.
+//   Result: 0 for a degenerate element, announced as such: the Jacobian
+//           determinant at the nodes and Gauss points not of one sign, or somewhere
+//           below 1e-8 times its largest magnitude.
 int elem1037_p(TELVORA_ELEMENT_MATH)
 {
-    (void)elnum, (void)ez, (void)fe, (void)Me;
-    return quad<4>(ex, ey, ep, Ke, shape4_p);
+    (void)ez, (void)fe, (void)Me;
+    return quad<4>(elnum, ex, ey, ep, Ke, shape4_p);
 }
 
 // ELEM1416_P  Eight-node serendipity plane-stress quadrilateral (type 1416).
@@ -93,11 +146,11 @@ int elem1037_p(TELVORA_ELEMENT_MATH)
 //           ep      t, E, nu as type 1037
 //   Output: Ke      16 x 16 (u1, v1, ..., u8, v8), both triangles
 //           fe      untouched (no element loads)
-//   Result: 1.
+//   Result: 0 for a degenerate element, as type 1037.
 int elem1416_p(TELVORA_ELEMENT_MATH)
 {
-    (void)elnum, (void)ez, (void)fe, (void)Me;
-    return quad<8>(ex, ey, ep, Ke, shape8_p);
+    (void)ez, (void)fe, (void)Me;
+    return quad<8>(elnum, ex, ey, ep, Ke, shape8_p);
 }
 
 void planed_p(double E, double nu, double* D)

@@ -84,11 +84,14 @@ int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int nd
              int ndof, int npe, int nep, const double* xy, const int* km, const int* et,
              const double* ep, const int* li)
 {
-    // Buffers for the largest element the model's dimensions allow.  The entry counts
-    // are formed in 64 bits; a count that size_t cannot hold (or a negative dimension)
-    // is requested as SIZE_MAX, which getmem_p refuses like any unrepresentable size.
-    const std::uint64_t m64 = static_cast<std::uint64_t>(ndof < 0 ? 0 : ndof) *
-                              static_cast<std::uint64_t>(npe < 0 ? 0 : npe);
+    // Buffers for the largest element among the model's types.  The entry counts are
+    // formed in 64 bits; a count that size_t cannot hold (or a negative dimension) is
+    // requested as SIZE_MAX, which getmem_p refuses like any unrepresentable size.
+    std::uint64_t m64 = 0;
+    for (int e = 0; e < nel; ++e) {
+        const std::uint64_t me = elsize_p(e + 1, et, ndim, ndof, npe, nep);
+        if (me > m64) m64 = me;
+    }
     const bool m_fits = ndof >= 0 && npe >= 0 && m64 <= SIZE_MAX;
     const bool mm_fits = m_fits && (m64 == 0 || m64 <= SIZE_MAX / m64);
     const std::size_t m = m_fits ? static_cast<std::size_t>(m64) : 0;
@@ -117,7 +120,8 @@ int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int nd
         // Sizes that would reach past the buffers, the band profile or the nodes
         // are never scattered; the element adds nothing.  An element the dispatcher
         // passed over has been announced there already.
-        if (!element_fits(ndof_e, npe_e, ndof, npe, nnd, es, km, et)) {
+        if (!element_fits(ndof_e, npe_e, ndof, npe, nnd, es, km, et) ||
+            static_cast<std::size_t>(ndof_e) * static_cast<std::size_t>(npe_e) > m) {
             if (used) skipel_p(e + 1, SKIP_MISFIT);
             continue;
         }

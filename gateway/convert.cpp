@@ -66,6 +66,15 @@ int badvalue(Gwerror& err, const char* name)
 {
     return failname(err, ERR_BADVALUE, "Ungueltiger Zahlenwert in der ", name, ".");
 }
+// The messages that name the module.
+int nomemory(Gwerror& err, const char* module)
+{
+    return failname(err, ERR_NOMEMORY, module, ": Nicht genuegend Speicher fuer FEM-Modell.", "");
+}
+int toolarge(Gwerror& err, const char* module)
+{
+    return failname(err, ERR_BADSIZE, "Die Modelldimensionen sind zu gross fuer ", module, ".");
+}
 
 // m x n holds exactly want entries (without forming a product that could wrap).
 bool holds(std::size_t m, std::size_t n, u64 want)
@@ -204,7 +213,7 @@ int checkskew(Gwerror& err)
 // Contradictory conditions: a degree of freedom (or a coupled group) fixed by kr and
 // prescribed in pu, or prescribed with two different values.  Reports the first such
 // degree of freedom in equation order.
-int checkconditions(Gwerror& err)
+int checkconditions(Gwerror& err, const char* name)
 {
     const Model& md = model;
     const int nnd = md.nnd, ndof = md.ndof;
@@ -237,7 +246,7 @@ int checkconditions(Gwerror& err)
 
     if (anyprescribed && anylabel) {
         int* w = static_cast<int*>(getmem_p(t, sizeof(int)));
-        if (w == nullptr) return fail(err, ERR_NOMEMORY, NOMODELMEMORY);
+        if (w == nullptr) return nomemory(err, name);
         std::size_t cnt = 0;
         for (std::size_t i = 0; i < t; ++i)
             if (label(i) != 0) w[cnt++] = static_cast<int>(i);
@@ -318,12 +327,11 @@ int scalardims(const Gwarg* args, int dims[6], Gwerror& err)
 }
 
 // Fixes the six dimensions of the matrix form from the sizes of xy, km, ep and bk.
-int matrixdims(const Gwarg* args, int dims[6], Gwerror& err)
+int matrixdims(const Gwarg* args, int dims[6], Gwerror& err, const char* name)
 {
     const std::size_t sizes[6] = {args[0].n, args[4].n, args[1].n, args[2].n, args[1].m, args[0].m};
     for (int i = 0; i < 6; ++i) {
-        if (sizes[i] > static_cast<std::size_t>(INT_MAX))
-            return fail(err, ERR_BADSIZE, "Die Modelldimensionen sind zu gross fuer telvora.");
+        if (sizes[i] > static_cast<std::size_t>(INT_MAX)) return toolarge(err, name);
         dims[i] = static_cast<int>(sizes[i]);
     }
     return 1;
@@ -331,18 +339,23 @@ int matrixdims(const Gwarg* args, int dims[6], Gwerror& err)
 
 }  // namespace
 
-int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err)
+int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err, const Gwmodule& module)
 {
     err.text[0] = '\0';
     err.id = nullptr;
-    if (nlhs != 2) return fail(err, ERR_OUTPUTS, "Zwei Ausgabewerte werden von telvora erzeugt.");
+    const char* name = module.name;
+    if (module.outputs == 2 && nlhs != 2)
+        return failname(err, ERR_OUTPUTS, "Zwei Ausgabewerte werden von ", name, " erzeugt.");
+    if (module.outputs == 1 && nlhs > 1)
+        return failname(err, ERR_OUTPUTS, "Ein Ausgabewert wird von ", name, " erzeugt.");
 
     // The call form: a 1 x 1 first argument means six leading dimensions.
     bool scalarform = nrhs >= 1 && args[0].m == 1 && args[0].n == 1;
     int base = scalarform ? 6 : 0;
-    if (nrhs < base + 5) return fail(err, ERR_INPUTS, "Nicht genuegend Eingabewerte fuer telvora.");
+    if (nrhs < base + 5)
+        return failname(err, ERR_INPUTS, "Nicht genuegend Eingabewerte fuer ", name, ".");
     int dims[6];
-    if (!(scalarform ? scalardims(args, dims, err) : matrixdims(args, dims, err))) return 0;
+    if (!(scalarform ? scalardims(args, dims, err) : matrixdims(args, dims, err, name))) return 0;
     const int ndim = dims[0], ndof = dims[1], npe = dims[2], nep = dims[3], nel = dims[4],
               nnd = dims[5];
 
@@ -353,8 +366,7 @@ int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err)
                              static_cast<u64>(nnd) * 3,    static_cast<u64>(nel) * npe,
                              static_cast<u64>(nel) * nep,  static_cast<u64>(nel) * 5};
     for (u64 p : products)
-        if (p > static_cast<u64>(INT_MAX))
-            return fail(err, ERR_BADSIZE, "Die Modelldimensionen sind zu gross fuer telvora.");
+        if (p > static_cast<u64>(INT_MAX)) return toolarge(err, name);
 
     Model& md = model;
     md.ndim = ndim;
@@ -363,7 +375,7 @@ int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err)
     md.nep = nep;
     md.nel = nel;
     md.nnd = nnd;
-    if (!allocmod_p()) return fail(err, ERR_NOMEMORY, NOMODELMEMORY);
+    if (!allocmod_p()) return nomemory(err, name);
 
     const Gwarg* a = args + base;
     auto present = [&](int pos) { return nrhs > base + pos; };  // pos 0-based from xy
@@ -395,7 +407,7 @@ int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err)
         if (!holdsatleast(s.m, s.n, count)) return tooshort(err, NAME_SW);
         for (std::size_t i = 0; i < count; ++i) md.sw[i] = s.pr[i];
     }
-    if (!checkconditions(err)) return 0;
+    if (!checkconditions(err, name)) return 0;
     return 1;
 }
 

@@ -21,7 +21,7 @@ const int GWARGS = 17;
 
 // Error identifiers of a rejected call, one per kind of refusal, so that a caller can
 // catch one kind.
-constexpr const char* ERR_OUTPUTS = "telvora:outputs";              // not two outputs
+constexpr const char* ERR_OUTPUTS = "telvora:outputs";              // a wrong output count
 constexpr const char* ERR_INPUTS = "telvora:inputs";                // an argument missing
 constexpr const char* ERR_BADCLASS = "telvora:badClass";            // not a real, full double
 constexpr const char* ERR_BADSIZE = "telvora:badSize";              // wrong size or shape
@@ -39,12 +39,23 @@ struct Gwerror {
     const char* id;  // one of the ERR_ identifiers; nullptr while nothing is rejected
 };
 
+// The module on whose behalf a call is checked: its name in the messages and the
+// number of outputs it makes.  telvora makes exactly two; a module with one output
+// also takes a call with none (the host's ans).
+struct Gwmodule {
+    const char* name;
+    int outputs;
+};
+const Gwmodule GWTELVORA = {"telvora", 2};
+
 // Checks the call (nlhs outputs, nrhs inputs, of which the first min(nrhs, GWARGS)
 // are described in args), sets the six dimensions, allocates the store and converts
 // every argument into its model array.  1 = the store holds the model, ready for the
 // analysis; 0 = the call is rejected, err holds the message and its identifier and the
-// store is empty again.
-int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err);
+// store is empty again.  A companion module passes the model's arguments after its own
+// leading ones, and its name and output count.
+int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err,
+                const Gwmodule& module = GWTELVORA);
 
 // Writes u (nnd x ndof, node-major) into out (nnd*ndof doubles) in column order.
 void gwresult_p(const double* u, int nnd, int ndof, double* out);

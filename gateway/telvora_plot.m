@@ -66,16 +66,19 @@ function [h, scale] = telvora_plot(xy, km, u, varargin)
 %              unverformte Modell, die Schnittgroesse senkrecht zu jedem Stab
 %              aufgetragen und gefuellt, mit den Werten an den Stabenden und
 %              am Extremwert im Stab (auf grossen Modellen ausgeduennt).
-%              Positive Werte liegen auf der Seite der positiven lokalen
-%              Querachse: bei Balken +w, bei ebenen Staeben y_lokal (die um
-%              +90 Grad gedrehte Stabachse), bei raeumlichen Staeben y_lokal
-%              (N, Qy, Mt, Mz) bzw. z_lokal (Qz, My). Biegemomente (positiv,
-%              wenn sie die Fasern auf der Seite der positiven Querachse
-%              ziehen, M = -EI*w'') liegen damit auf der Zugseite. Zwischen
-%              den Enden folgt der Verlauf der Elementlast aus 'ep': Q linear
-%              und M quadratisch oder kubisch bei linear veraenderlicher
-%              Streckenlast (Typen 15, 20), beim Typ 17 aus der eigenen
-%              Biegelinie des Elements mit der Bettung; ohne 'ep' linear.
+%              Biegemomente liegen auf der Zugseite, mit den Vorzeichen von
+%              telvora_results: bei Balken positives My auf der Seite +w
+%              (My = -EI*w''), bei Rahmen positives Mz auf der Seite -y_lokal
+%              (Mz = EI*v'') und positives My auf der Seite -z_lokal. N, Q
+%              und Mt liegen positiv auf der Seite der positiven Querachse:
+%              bei Balken +w, bei ebenen Staeben y_lokal (die um +90 Grad
+%              gedrehte Stabachse), bei raeumlichen Staeben y_lokal (N, Qy,
+%              Mt) bzw. z_lokal (Qz). Mit 'wdown' zeigt +w nach unten.
+%              Zwischen den Enden folgt der Verlauf der Elementlast aus 'ep':
+%              Q linear und M quadratisch oder kubisch bei linear
+%              veraenderlicher Streckenlast (Typen 15, 20), beim Typ 17 aus
+%              der eigenen Biegelinie des Elements mit der Bettung; ohne 'ep'
+%              linear zwischen den Endwerten.
 %              Vorzeichen der Querkraft: Q = dM/ds laengs des Stabes.
 %   'contour'  Einfaerbung der Scheiben nach den Knotenwerten von R,
 %              innerhalb jedes Elements mit dessen Formfunktionen
@@ -159,7 +162,7 @@ function [h, scale] = telvora_plot(xy, km, u, varargin)
   end
 
   m = struct();
-  m.xy = xy; m.km = km; m.u = u; m.ep = ep; m.codes = codes; m.family = family;
+  m.xy = xy; m.km = km; m.u = u; m.ep = ep; m.codes = codes; m.family = family; m.nn = nn;
   m.nnd = nnd; m.ndim = ndim; m.ndof = ndof;
   m.LINE = 1; m.BEAM = 2; m.PLANE = 3; m.FIELD = 4;
   drawn = family(family > 0);
@@ -1162,6 +1165,11 @@ function [dscale, ttl, axisname, texts] = draw_diagram(ax, m, opts)
     else
       lam = member_axes(p1, p2, m.spatial);
       nrm = lam(onside(k), :);
+      if col(k) == 5 || col(k) == 6
+        % A positive moment of a frame member pulls the fibres on the negative
+        % side of its transverse axis: it is drawn there, on the tension side.
+        nrm = -nrm;
+      end
     end
     t = courses{k}.t(:);
     v = courses{k}.v(:);
@@ -1230,10 +1238,11 @@ function c = beam_coords(m)
 end
 
 % The course of one section force along member e from its end values v1, v2:
-% linear, plus for Q and M of the loaded types the part of the element load,
-% with Q = dM/ds, dQ/ds = -q (q across the member in the direction of its
-% positive transverse axis) and, for type 17, q less the foundation's kf*w of
-% the element's own deflection.
+% linear, plus for Q and M of the loaded types the part of the element load q
+% (across the member, along w of a beam or local y of a frame member), with
+% Q = dM/ds and dQ/ds = -q for the beams (M = -EI*w'') and +q for the frame
+% members (M = EI*v''); for type 17, q less the foundation's kf*w of the
+% element's own deflection.
 function course = member_course(m, e, col, v1, v2)
   code = m.codes(e);
   ep = m.ep(e, :);
@@ -1270,6 +1279,9 @@ function course = member_course(m, e, col, v1, v2)
     w = m.u(a, 1) * [0 0 0 2 -3 0 1] + len * m.u(a, 2) * [0 0 0 1 -2 1 0] + ...
         m.u(b, 1) * [0 0 0 -2 3 0 0] + len * m.u(b, 2) * [0 0 0 1 -1 0 0];
     qt = qt - kf * w;
+  end
+  if code == 20
+    qt = -qt;
   end
   F = polyint(qt);          % integral of q from 0 to t
   G = polyint(F);           % and again
@@ -1334,7 +1346,7 @@ function [colours, ttl] = draw_contour(ax, m, opts, shift)
   k = max(1, min(6, floor(sqrt(40000 / numel(elems)))));
   verts = zeros(0, 2);
   faces = zeros(0, 3);
-  colours = zeros(0, 1);
+  shades = zeros(0, 1);
   for code = [1036 1037 1416 2036]
     these = elems(m.codes(elems) == code);
     if isempty(these)
@@ -1358,9 +1370,9 @@ function [colours, ttl] = draw_contour(ax, m, opts, shift)
     ne = numel(these);
     offs = first + kron((0:ne - 1)' * np, ones(size(tri, 1), 1));
     faces = [faces; repmat(tri, ne, 1) + repmat(offs, 1, 3)]; %#ok<AGROW>
-    colours = [colours; val(:)]; %#ok<AGROW>
+    shades = [shades; val(:)]; %#ok<AGROW>
   end
-  patch('Parent', ax, 'Faces', faces, 'Vertices', verts, 'FaceVertexCData', colours, ...
+  patch('Parent', ax, 'Faces', faces, 'Vertices', verts, 'FaceVertexCData', shades, ...
         'FaceColor', 'flat', 'EdgeColor', 'none', 'Tag', 'contour');
   if m.family(elems(1)) == m.FIELD
     path = closed_path(m.km(elems, [1 4 2 5 3 6]));
@@ -1371,8 +1383,11 @@ function [colours, ttl] = draw_contour(ax, m, opts, shift)
   c(:, 1:2) = pos;
   [x0, y0] = along(c, path);
   line(x0, y0, 'Parent', ax, 'Color', [0.3 0.3 0.3], 'LineWidth', 0.5, 'Tag', 'outline');
-  used = unique(m.km(elems, 1:3));
-  ttl = sprintf('%s: %.4g bis %.4g', long.(what), min(value(used)), max(value(used)));
+  % The colour range is that of the nodal values.
+  used = m.km(elems, :);
+  used = unique(used(element_positions(m.family(elems), m.nn(elems), size(m.km, 2))));
+  colours = value(used);
+  ttl = sprintf('%s: %.4g bis %.4g', long.(what), min(colours), max(colours));
 end
 
 function v = results_field(R, name, nnd, cols)

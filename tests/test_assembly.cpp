@@ -303,7 +303,8 @@ TEST(AssemblyMemory, ElementBuffersNotObtained)
 
 // With a 32-bit size_t, ndof = 9 and npe = 7282 give m = 65538 and m*m = 2^32 + 262148:
 // the element matrix buffer cannot be addressed and must not be obtained (a wrapped
-// count would give a small block that the per-element clearing overruns).
+// count would give a small block that the per-element clearing overruns).  The user
+// hook may take the element, so its buffers are sized by the model.
 TEST(AssemblyMemory, ElementBufferBeyondTheAddressSpace)
 {
     if (sizeof(std::size_t) > 4) GTEST_SKIP() << "the product fits a 64-bit size_t";
@@ -312,9 +313,11 @@ TEST(AssemblyMemory, ElementBufferBeyondTheAddressSpace)
     const std::vector<int> km(npe, 1), et(5, 0), li(n, 0);
     const long held = liveblocks_p();
     NoticeRecorder rec;
+    setuserel_p(fake_routine);
     EXPECT_EQ(assemk_p(band.data(), rhs.data(), n, hbw, 1, nnd, 2, ndof, npe, 1, xy.data(),
                        km.data(), et.data(), ep.data(), li.data()),
               0);
+    setuserel_p(nullptr);
     EXPECT_EQ(rec.all(), std::vector<Recorded>{failure(410)});
     EXPECT_EQ(liveblocks_p(), held);
 }

@@ -6,6 +6,7 @@
 
 #include "elements/elements.h"
 #include "elementrun.h"
+#include "notices.h"
 
 namespace {
 
@@ -101,3 +102,66 @@ TEST(SolidsQuads, ClockwiseNumberingGivesTheSameElement)
     }
 }
 
+
+TEST(SolidsQuads, DegenerateElementsArePassedOver)
+{
+    // Corners by rows of the natural square: the boundary runs 1 -> 2 -> 4 -> 3.  An
+    // element whose Jacobian determinant is not of one sign at its nodes and Gauss
+    // points, or nearly vanishes somewhere, is passed over untouched and announced;
+    // clockwise, strongly distorted and tiny elements are used.
+    const double nan = std::nan("");
+    const std::vector<double> square = {1, 1, 1, 0, 0, 1, 0, 0};
+    auto with_midsides = [](std::vector<double> c) {
+        // Midsides of the edges 1-2, 3-4, 1-3, 2-4 at their midpoints.
+        const int edges[4][2] = {{0, 1}, {2, 3}, {0, 2}, {1, 3}};
+        for (const auto& e : edges)
+            for (int d = 0; d < 2; ++d) c.push_back(0.5 * (c[2 * e[0] + d] + c[2 * e[1] + d]));
+        return c;
+    };
+    auto scaled = [](std::vector<double> c, double s) {
+        for (double& v : c) v *= s;
+        return c;
+    };
+    std::vector<double> pulled = with_midsides(square);
+    pulled[8 + 1] = 0.85;  // node 5 (edge 1-2) moved along the edge to 0.15 from node 1
+    std::vector<double> pulled_a_little = with_midsides(square);
+    pulled_a_little[8 + 1] = 0.7;
+    std::vector<double> bowtie8 = with_midsides({1, 1, 0, 0, 0, 1, 1, 0});
+    const struct {
+        const char* why;
+        int code;
+        std::vector<double> xy;
+        bool used;
+    } cases[] = {
+        {"concave: corner 4 pushed past the diagonal", 1037, {1, 1, 1, 0, 0, 1, 0.8, 0.8}, false},
+        {"bow-tie: corners 2 and 4 swapped", 1037, {1, 1, 0, 0, 0, 1, 1, 0}, false},
+        {"collinear corners 3, 1, 2", 1037, {1, 1, 1, 0, 1, 2, 0, 0}, false},
+        {"coincident corners 1 and 2", 1037, {1, 1, 1, 1, 0, 1, 0, 0}, false},
+        {"a coordinate not a number", 1037, {1, 1, 1, nan, 0, 1, 0, 0}, false},
+        {"eight-node bow-tie", 1416, bowtie8, false},
+        {"midside node beyond the quarter point", 1416, pulled, false},
+        {"clockwise numbering", 1037, {0, 0, 1, 0, 0, 1, 1, 1}, true},
+        {"distorted but convex", 1037, {3, 2.5, 1, -0.2, 0.2, 1.1, 0, 0}, true},
+        {"tiny", 1037, scaled(square, 1e-7), true},
+        {"midside node moved along its edge", 1416, pulled_a_little, true},
+        {"clockwise eight-node", 1416, scaled(with_midsides(square), -1.0), true},
+    };
+    const std::vector<double> ep = {1, 1, 0.3};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const int n = c.code == 1037 ? 4 : 8;
+        std::vector<int> km(n);
+        for (int i = 0; i < n; ++i) km[i] = i + 1;
+        NoticeRecorder rec;
+        QuadRun r = runquad(c.code, c.xy, km, ep, 2, n, c.used ? 0.0 : 9.5);
+        EXPECT_EQ(r.result, c.used ? 1 : 0);
+        EXPECT_EQ(r.npe_e, n);
+        if (c.used) {
+            EXPECT_TRUE(rec.all().empty());
+            EXPECT_GT(r.K(0, 0), 0.0);
+        } else {
+            EXPECT_EQ(rec.all(), std::vector<Recorded>{skipped(1, SKIP_DEGENERATE)});
+            for (double v : r.Ke) EXPECT_EQ(v, 9.5);
+        }
+    }
+}

@@ -16,16 +16,17 @@ if(NOT CMAKE_CROSSCOMPILING)
 elseif(WIN32 AND TARGET telvora_win_mexhost AND CMAKE_CROSSCOMPILING_EMULATOR)
   # Every module exports mexFunction alone and needs no DLL beside the system's and the
   # host's.
-  add_test(NAME WindowsModule.ExportsAndImports
-    COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DMODULE=$<TARGET_FILE:telvora_win_module>
-            -P ${PROJECT_SOURCE_DIR}/cmake/windows/checkmodule.cmake)
   foreach(name ${TELVORA_MODULES})
-    if(NOT name STREQUAL "telvora")
-      add_test(NAME WindowsModule.${name}.ExportsAndImports
-        COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP}
-                -DMODULE=$<TARGET_FILE:${name}_win_module>
-                -P ${PROJECT_SOURCE_DIR}/cmake/windows/checkmodule.cmake)
+    if(name STREQUAL "telvora")
+      set(target telvora_win_module)
+      set(test WindowsModule.ExportsAndImports)
+    else()
+      set(target ${name}_win_module)
+      set(test WindowsModule.ExportsAndImports_${name})
     endif()
+    add_test(NAME ${test}
+      COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DMODULE=$<TARGET_FILE:${target}>
+              -P ${PROJECT_SOURCE_DIR}/cmake/windows/checkmodule.cmake)
   endforeach()
   string(REPLACE ";" "|" emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
   telvora_mexhost_test(WindowsHost "${emulator}|$<TARGET_FILE:telvora_win_mexhost>" CRLF)

@@ -20,7 +20,9 @@
 
 typedef struct mxArray_tag mxArray;
 typedef std::size_t mwSize;
+typedef std::size_t mwIndex;
 typedef enum { mxREAL = 0, mxCOMPLEX = 1 } mxComplexity;
+typedef enum { mxDOUBLE_CLASS = 6 } mxClassID;
 
 extern "C" {
 
@@ -38,6 +40,19 @@ MEXSTUB_API bool mxIsComplex(const mxArray* a);
 MEXSTUB_API bool mxIsSparse(const mxArray* a);
 // A new zero-filled double matrix of m x n (real when c is mxREAL).
 MEXSTUB_API mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity c);
+// A new zero-filled array of ndim dimensions dims[0] x dims[1] x ...; only real
+// doubles here.  mxGetM gives dims[0], mxGetN the product of the others.
+MEXSTUB_API mxArray* mxCreateNumericArray(mwSize ndim, const mwSize* dims, mxClassID c,
+                                          mxComplexity x);
+// The dimensions of an array (two for a matrix).
+MEXSTUB_API const mwSize* mxGetDimensions(const mxArray* a);
+// A new m x n struct array with the named fields, all empty (null) until set.
+MEXSTUB_API mxArray* mxCreateStructMatrix(mwSize m, mwSize n, int nfields, const char** names);
+// Sets field name of struct element i to value, which the struct then owns; a name the
+// struct does not have is ignored.  mxGetField gives the value, or null.
+MEXSTUB_API void mxSetField(mxArray* s, mwIndex i, const char* name, mxArray* value);
+MEXSTUB_API mxArray* mxGetField(const mxArray* s, mwIndex i, const char* name);
+// Releases an array and everything a struct holds.
 MEXSTUB_API void mxDestroyArray(mxArray* a);
 // Ends the call: throws mexstub_error carrying the text; never returns.
 MEXSTUB_API void mexErrMsgTxt(const char* text);

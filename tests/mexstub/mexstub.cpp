@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <new>
+#include <string>
 #include <vector>
 
 struct mxArray_tag {
@@ -14,6 +15,9 @@ struct mxArray_tag {
     mwSize m, n;
     std::vector<double> data;  // raw storage, sized to the kind's entries (rounded up)
     std::vector<double> imag;  // imaginary part of a complex array
+    std::vector<mwSize> dims;  // every dimension (at least m and n)
+    std::vector<std::string> fields;  // a struct's field names
+    std::vector<mxArray*> values;     // and its values, field by field per element
 };
 
 namespace {
@@ -70,6 +74,7 @@ mxArray* make(mxstub_kind kind, mwSize m, mwSize n)
     // At least one entry, so that mxGetPr never gives null (as the host does).
     a->data.assign(bytes == 0 ? 1 : (bytes + 7) / 8, 0.0);
     if (kind == mxstub_complex) a->imag.assign(m * n, 0.0);
+    a->dims = {m, n};
     ++live;
     return a;
 }
@@ -176,9 +181,49 @@ mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity c)
     return make(c == mxCOMPLEX ? mxstub_complex : mxstub_double, m, n);
 }
 
+mxArray* mxCreateNumericArray(mwSize ndim, const mwSize* dims, mxClassID, mxComplexity x)
+{
+    mwSize n = 1;
+    for (mwSize i = 1; i < ndim; ++i) n *= dims[i];
+    mxArray* a = mxCreateDoubleMatrix(ndim > 0 ? dims[0] : 0, n, x);
+    a->dims.assign(dims, dims + ndim);
+    return a;
+}
+
+const mwSize* mxGetDimensions(const mxArray* a)
+{
+    return a->dims.data();
+}
+
+mxArray* mxCreateStructMatrix(mwSize m, mwSize n, int nfields, const char** names)
+{
+    mxArray* a = make(mxstub_struct, m, n);
+    for (int f = 0; f < nfields; ++f) a->fields.push_back(names[f]);
+    a->values.assign(m * n * a->fields.size(), nullptr);
+    return a;
+}
+
+void mxSetField(mxArray* s, mwIndex i, const char* name, mxArray* value)
+{
+    for (std::size_t f = 0; f < s->fields.size(); ++f) {
+        if (s->fields[f] != name) continue;
+        mxArray*& slot = s->values[i * s->fields.size() + f];
+        mxDestroyArray(slot);
+        slot = value;
+    }
+}
+
+mxArray* mxGetField(const mxArray* s, mwIndex i, const char* name)
+{
+    for (std::size_t f = 0; f < s->fields.size(); ++f)
+        if (s->fields[f] == name) return s->values[i * s->fields.size() + f];
+    return nullptr;
+}
+
 void mxDestroyArray(mxArray* a)
 {
     if (a == nullptr) return;
+    for (mxArray* v : a->values) mxDestroyArray(v);
     --live;
     delete a;
 }

@@ -12,6 +12,8 @@
 %!   assert (exist (mexfile, "file") == 2 || exist (mexfile, "file") == 3);
 %!   assert (exist (fullfile (d, "telvora.m"), "file") == 2);
 %!   assert (exist (fullfile (d, "telvora_plot.m"), "file") == 2);
+%!   assert (exist (fullfile (d, "telvora_results.m"), "file") == 2);
+%!   assert (exist (fullfile (d, ["telvora_results." mexext]), "file") == 3);
 %!   cd (d);
 %!   assert (strcmp (fileparts (which ("telvora")), d) || strcmp (which ("telvora"), mexfile));
 %!   xy = [0 0; 1 0; 1 1; 0 1];
@@ -33,6 +35,9 @@
 %!   [status, u2] = telvora_renumbered (xy, km, ep, kr, bk, sc, li, pu);
 %!   assert (status, 1);
 %!   assert (u2, u, 1e-15);
+%!   assert (strcmp (fileparts (which ("telvora_results")), d));
+%!   R = telvora_results (u, xy, km, ep, kr, bk, sc, li, pu);
+%!   assert (sum (R.reactions) + sum (bk), [0 0], 1e-12);
 %!   msg = "";
 %!   try
 %!     telvora (xy);

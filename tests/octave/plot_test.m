@@ -309,6 +309,112 @@
 %! assert (numel (get (0, "Children")), before);
 
 %!test
+%! % Force diagrams of beams against closed forms at every drawn point: a simply
+%! % supported beam under a uniform load (two elements, qL^2/8 at mid-span and
+%! % written there), a cantilever under a linear load (cubic M, parabolic Q)
+%! % and a beam on an elastic foundation sinking evenly (M from the
+%! % foundation's pressure kf*w0 alone).
+%! L = 4; q = 10; kf = 50; w0 = 0.02;
+%! M1 = @(x) q * x .* (L - x) / 2;       Q1 = @(x) q * (L / 2 - x);
+%! M2 = @(x) -q / L * ((L ^ 3 - x .^ 3) / 3 - x .* (L ^ 2 - x .^ 2) / 2);
+%! Q2 = @(x) q * (L ^ 2 - x .^ 2) / (2 * L);
+%! M3 = @(x) kf * w0 * x .* (x - L) / 2;  Q3 = @(x) kf * w0 * (x - L / 2);
+%! cases = {
+%!   % xy, km, ep, u, M(x), Q(x)
+%!   [0; 2; 4], [1 2; 2 3], [1 q q; 1 q q], zeros(3, 2), M1, Q1
+%!   [0; 4], [1 2], [1 0 q], zeros(2, 2), M2, Q2
+%!   [0; 4], [1 2], [1 0 0 kf], w0 * [1 0; 1 0], M3, Q3
+%! };
+%! for k = 1:rows (cases)
+%!   [xy, km, ep, u, M, Q] = cases{k, :};
+%!   F = nan (rows (km), 12);
+%!   for e = 1:rows (km)
+%!     x = xy(km(e, :))';
+%!     F(e, [3 5 9 11]) = [Q(x(1)), M(x(1)), Q(x(2)), M(x(2))];
+%!   endfor
+%!   for d = {"M", M; "Q", Q}'
+%!     [h, s] = telvora_plot (xy, km, u, "results", struct ("forces", F), "ep", ep, ...
+%!                            "diagram", d{1}, "visible", "off");
+%!     x = objdata (h, "diagram", "XData");
+%!     y = objdata (h, "diagram", "YData");
+%!     on = ! isnan (x);
+%!     assert (sum (on) > 30);
+%!     assert (y(on) / s, d{2} (x(on)), 1e-12 * max (abs (d{2} (x(on)))));
+%!     if k == 1 && d{1} == "M"
+%!       assert (any (strcmp (get (findobj (h, "Tag", "value"), "String"), "20")));
+%!     endif
+%!     close (h);
+%!   endfor
+%! endfor
+
+%!test
+%! % A frame girder under a downward load has its moments on the tension side,
+%! % below it, whichever way it is numbered (the sign of Mz follows the
+%! % member's axes: Mz = EI*v''); its values are those of the parabola.
+%! L = 6; w = 30;
+%! M = @(x) w * x .* (L - x) / 2;
+%! xy = [0 0; 3 0; 6 0];
+%! for way = 1:2
+%!   if way == 1
+%!     km = [1 2; 2 3]; ep = [1 1 -w -w; 1 1 -w -w]; sgn = 1;
+%!   else
+%!     km = [3 2; 2 1]; ep = [1 1 w w; 1 1 w w]; sgn = -1;
+%!   endif
+%!   F = nan (2, 12);
+%!   for e = 1:2
+%!     x = xy(km(e, :), 1);
+%!     F(e, [6 12]) = sgn * M(x');
+%!     F(e, [2 8]) = sgn * w * (L / 2 - x') * (3 - 2 * way);
+%!   endfor
+%!   [h, s] = telvora_plot (xy, km, zeros (3, 3), "results", struct ("forces", F), "ep", ep, ...
+%!                          "diagram", "M", "visible", "off");
+%!   x = objdata (h, "diagram", "XData");
+%!   y = objdata (h, "diagram", "YData");
+%!   on = ! isnan (x);
+%!   assert (-y(on) / s, M (x(on)), 1e-12 * w * L ^ 2);
+%!   close (h);
+%! endfor
+
+%!test
+%! % Contours: a patch of a quadrilateral and triangles under uniform stress is
+%! % coloured by the one exact value; a quadratic field (which both quadratic
+%! % elements reproduce) is coloured exactly by its value at the centre of every
+%! % drawn piece, on six-node triangles (phi) and on eight-node quadrilaterals
+%! % (sx); a constant gradient by one value.
+%! xy = [0 0; 2 0; 2 1; 0 1; 3 0; 3 1];
+%! km = [3 2 4 1; 2 5 6 0; 2 6 3 0];
+%! et = [1037 4 0 0 0; 1036 3 0 0 0; 1036 3 0 0 0];
+%! R = struct ("nodalstress", repmat ([5 -2 1.5 sqrt(25 + 4 + 10 + 3 * 2.25)], 6, 1));
+%! file = [tempname() ".png"];
+%! h = telvora_plot (xy, km, zeros (6, 2), "et", et, "results", R, "contour", "mises", "file", file);
+%! c = objdata (h, "contour", "FaceVertexCData");
+%! assert (c, repmat (R.nodalstress(1, 4), size (c)), 1e-12);
+%! assert (! isempty (strfind (get (get (get (h, "CurrentAxes"), "Title"), "String"), "von-Mises")));
+%! checkpng (h, file);
+%! lin = @(p) 0.3 + 2 * p(:, 1) - 0.7 * p(:, 2) + 0.5 * p(:, 1) .^ 2 - 0.4 * p(:, 1) .* p(:, 2) + 0.25 * p(:, 2) .^ 2;
+%! xy = [0 0; 2 0; 0 2; 1 0; 1 1; 0 1; 2 2; 2 1; 1 2];
+%! km = [1 2 3 4 5 6; 2 7 3 8 9 5];
+%! R = struct ("nodalgradient", repmat ([2 -0.7], 9, 1));
+%! for what = {"phi", "grad"}
+%!   h = telvora_plot (xy, km, lin (xy), "results", R, "contour", what{1}, "visible", "off");
+%!   v = objdata (h, "contour", "Vertices");
+%!   f = objdata (h, "contour", "Faces");
+%!   centre = [mean(reshape (v(f, 1), size (f)), 2), mean(reshape (v(f, 2), size (f)), 2)];
+%!   expect = {lin(centre), repmat(norm ([2 -0.7]), rows (f), 1)}{strcmp (what{1}, "grad") + 1};
+%!   assert (objdata (h, "contour", "FaceVertexCData"), expect, 1e-12);
+%!   close (h);
+%! endfor
+%! % Eight-node quadrilaterals: 1 (+1, +1), 2 (+1, -1), 3 (-1, +1), 4 (-1, -1), 5..8 midsides.
+%! xy = [2 1; 2 0; 0 1; 0 0; 2 0.5; 0 0.5; 1 1; 1 0];
+%! R = struct ("nodalstress", [lin(xy), zeros(8, 3)]);
+%! h = telvora_plot (xy, 1:8, zeros (8, 2), "results", R, "contour", "sx", "visible", "off");
+%! v = objdata (h, "contour", "Vertices");
+%! f = objdata (h, "contour", "Faces");
+%! centre = [mean(reshape (v(f, 1), size (f)), 2), mean(reshape (v(f, 2), size (f)), 2)];
+%! assert (objdata (h, "contour", "FaceVertexCData"), lin (centre), 1e-12);
+%! close (h);
+
+%!test
 %! % Input it cannot draw is refused with a message; help prints the usage.
 %! assert (! isempty (strfind (evalc ("help telvora_plot"), "Elementfamilien")));
 %! xy = [0 0; 1 0];
@@ -320,6 +426,12 @@
 %!   {xy, [1 2], zeros(2, 2), "farbe", 1}, "Unbekannte Option"
 %!   {xy, [1 2], zeros(2, 2), "scale", NaN}, "endliche reelle Zahl"
 %!   {xy, [1 2], zeros(2, 2), "et", [10 2 0 0 0; 10 2 0 0 0]}, "Zeile je Element"
+%!   {xy, [1 2], zeros(2, 2), "diagram", "N"}, "R.forces mit 1 x 12"
+%!   {xy, [1 2], zeros(2, 2), "diagram", "V"}, "diagram muss"
+%!   {xy, [1 2], zeros(2, 2), "results", struct("forces", nan(1, 12)), "diagram", "N"}, "keine Werte"
+%!   {[xy, [0; 0]], [1 2], zeros(2, 6), "results", struct("forces", ones(1, 12)), "diagram", "M"}, "My"
+%!   {xy, [1 2], zeros(2, 2), "results", struct("nodalstress", ones(2, 4)), "contour", "mises"}, "Scheibenelemente"
+%!   {xy, [1 2], zeros(2, 2), "kr", [1 1 1]}, "2 x 2"
 %! };
 %! for k = 1:rows (cases)
 %!   msg = "";

@@ -1,0 +1,145 @@
+// Entry point of telvora_results: R = telvora_results(u, <the arguments of telvora>).
+// The model's arguments go through the gateway's checks and conversions exactly as in
+// a telvora call; u must be the nnd x ndof matrix that telvora returned.  The result
+// is one struct of reactions, residual, section forces, stresses and gradients;
+// gateway/mexentry.cpp does the rest of the host's side.
+#include "gateway/mexentry.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <new>
+
+#include "analysis/results.h"
+#include "gateway/gateway.h"
+#include "model/memory.h"
+#include "model/model.h"
+
+#if defined(_WIN32) && !defined(MATLAB_MEX_FILE)
+#define TELVORA_EXPORT __declspec(dllexport)
+#else
+#define TELVORA_EXPORT
+#endif
+
+namespace {
+
+const Gwmodule RESULTS = {"telvora_results", 1};
+
+// The struct's fields, in this order.
+const int NFIELDS = 7;
+const char* FIELDS[NFIELDS] = {"reactions",   "residual", "forces",       "stress",
+                               "nodalstress", "gradient", "nodalgradient"};
+
+int nomemory(Gwerror& err)
+{
+    err.id = ERR_NOMEMORY;
+    std::snprintf(err.text, sizeof err.text, "Nicht genuegend Speicher fuer die Ergebnisse.");
+    return 0;
+}
+
+// Copies the displacement argument into the store's u (node-major); 0 with the
+// message in err when it is not a real nnd x ndof double matrix.
+int takeu(const mxArray* a, Gwerror& err)
+{
+    Model& md = model;
+    const std::size_t nnd = static_cast<std::size_t>(md.nnd);
+    const std::size_t ndof = static_cast<std::size_t>(md.ndof);
+    Gwarg d;
+    mexdescribe_p(a, d);
+    if (!d.realdbl) {
+        err.id = ERR_BADCLASS;
+        std::snprintf(err.text, sizeof err.text,
+                      "Die Verschiebungsmatrix u muss eine reelle, volle double-Matrix sein.");
+        return 0;
+    }
+    if (d.m != nnd || d.n != ndof) {
+        err.id = ERR_BADSIZE;
+        std::snprintf(err.text, sizeof err.text,
+                      "Die Verschiebungsmatrix u hat %.0f x %.0f Eintraege; erwartet wird "
+                      "nnd x ndof = %.0f x %.0f, wie telvora sie liefert.",
+                      static_cast<double>(d.m), static_cast<double>(d.n),
+                      static_cast<double>(nnd), static_cast<double>(ndof));
+        return 0;
+    }
+    for (std::size_t k = 0; k < nnd; ++k)
+        for (std::size_t j = 0; j < ndof; ++j) md.u[k * ndof + j] = d.pr[j * nnd + k];
+    return 1;
+}
+
+// The result struct from the element- and node-major arrays (rows x cols each; the
+// residual is the scalar).
+mxArray* makestruct(double* const arrays[NFIELDS], double residual, const std::size_t rows[],
+                    const std::size_t cols[])
+{
+    mxArray* out = mxCreateStructMatrix(1, 1, NFIELDS, FIELDS);
+    try {
+        for (int f = 0; f < NFIELDS; ++f) {
+            mxArray* v;
+            if (f == 3) {
+                const mwSize dims[3] = {static_cast<mwSize>(rows[f]), 3, 9};
+                v = mxCreateNumericArray(3, dims, mxDOUBLE_CLASS, mxREAL);
+            } else {
+                v = mxCreateDoubleMatrix(static_cast<mwSize>(rows[f]),
+                                         static_cast<mwSize>(cols[f]), mxREAL);
+            }
+            mxSetField(out, 0, FIELDS[f], v);
+            if (f == 1)
+                mxGetPr(v)[0] = residual;
+            else
+                gwresult_p(arrays[f], static_cast<int>(rows[f]), static_cast<int>(cols[f]),
+                           mxGetPr(v));
+        }
+    } catch (...) {
+        mxDestroyArray(out);
+        throw;
+    }
+    return out;
+}
+
+int evaluate(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], Gwerror& err)
+{
+    // The output count is checked before any argument is looked at.
+    Gwarg args[GWARGS] = {};
+    const int given = nrhs > 0 ? nrhs - 1 : 0;
+    const int used = nlhs > 1 ? 0 : given < GWARGS ? given : GWARGS;
+    for (int i = 0; i < used; ++i) mexdescribe_p(prhs[i + 1], args[i]);
+    if (!gwconvert_p(nlhs, given, args, err, RESULTS)) return 0;
+    if (!takeu(prhs[0], err)) return 0;
+
+    const Model& md = model;
+    const std::size_t nnd = static_cast<std::size_t>(md.nnd);
+    const std::size_t nel = static_cast<std::size_t>(md.nel);
+    const std::size_t rows[NFIELDS] = {nnd, 1, nel, nel, nnd, nel, nnd};
+    const std::size_t cols[NFIELDS] = {static_cast<std::size_t>(md.ndof), 1, RES_FORCES,
+                                       RES_STRESS, RES_NODALSTRESS, 2, 2};
+    double* arrays[NFIELDS] = {};
+    bool got = true;
+    for (int f = 0; f < NFIELDS; ++f)
+        if (f != 1) {
+            arrays[f] = static_cast<double*>(getmem_p(rows[f] * cols[f], sizeof(double)));
+            got = got && arrays[f] != nullptr;
+        }
+    Results r = {arrays[0], 0.0, arrays[2], arrays[3], arrays[4], arrays[5], arrays[6]};
+    int done = 0;
+    try {
+        if (got && results_p(md.ndim, md.ndof, md.npe, md.nep, md.nel, md.nnd, md.xy, md.km,
+                             md.et, md.ep, md.kr, md.bk, md.sc, md.sl, md.li, md.pu, md.u, r)) {
+            plhs[0] = makestruct(arrays, r.residual, rows, cols);
+            done = 1;
+        }
+    } catch (const std::bad_alloc&) {
+        done = 0;
+    } catch (...) {
+        for (double* a : arrays) freemem_p(a);
+        throw;
+    }
+    for (double* a : arrays) freemem_p(a);
+    return done ? 1 : nomemory(err);
+}
+
+}  // namespace
+
+extern "C" TELVORA_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs,
+                                           const mxArray* prhs[])
+{
+    mexrun_p(evaluate, nlhs, plhs, nrhs, prhs);
+}
