@@ -45,11 +45,13 @@ int solvemod_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
     const std::size_t rows = n > 0 ? static_cast<std::size_t>(n) : 0;
     const std::size_t width = hbw > 0 ? static_cast<std::size_t>(hbw) : 0;
 
-    // The band is n*hbw doubles; a size that size_t cannot hold is not obtained.
+    // The band is n*hbw doubles; one larger than the memory a block may have is not
+    // asked for (touching it could end the whole process).
     const std::uint64_t entries = static_cast<std::uint64_t>(rows) * width;
-    double* band = entries <= SIZE_MAX
-                       ? static_cast<double*>(getmem_p(static_cast<std::size_t>(entries), sizeof(double)))
-                       : nullptr;
+    const bool fits = entries <= memlimit_p() / sizeof(double);
+    double* band =
+        fits ? static_cast<double*>(getmem_p(static_cast<std::size_t>(entries), sizeof(double)))
+             : nullptr;
     double* rhs = static_cast<double*>(getmem_p(rows, sizeof(double)));
     if (band == nullptr || rhs == nullptr) return stop(401, band, rhs);
 

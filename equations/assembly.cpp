@@ -104,9 +104,8 @@ int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int nd
         return 0;
     }
 
-    // Cleared row by row: a row always fits zero_p's count, the whole band need not.
-    const std::size_t w = static_cast<std::size_t>(hbw);
-    for (int i = 0; i < n; ++i) zero_p(band + static_cast<std::size_t>(i) * w, hbw);
+    // The band comes zero-filled from getmem_p and is not cleared again: pages that no
+    // element reaches are never touched.
     msg_p(0, 0, 0);
 
     for (int e = 0; e < nel; ++e) {

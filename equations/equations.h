@@ -2,7 +2,7 @@
 #ifndef TELVORA_EQUATIONS_EQUATIONS_H
 #define TELVORA_EQUATIONS_EQUATIONS_H
 
-// Assembly.
+// Assembly, into a band that holds zeros (as getmem_p gives it).
 int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int ndim,
              int ndof, int npe, int nep, const double* xy, const int* km, const int* et,
              const double* ep, const int* li);

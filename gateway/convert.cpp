@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -31,6 +33,10 @@ const char* const NAME_SW = "Matrix der Schraeglagerwinkel sw";
 
 const char* const DIMNAME[6] = {"ndim", "ndof", "npe", "nep", "nel", "nnd"};
 
+// The model matrices by their position counted from xy.
+const char* const MATNAME[11] = {NAME_XY, NAME_KM, NAME_EP, NAME_KR, NAME_BK, NAME_SC,
+                                 NAME_LI, NAME_PU, NAME_ET, NAME_SL, NAME_SW};
+
 // Every refusal ends here: the identifier is set (the text already is) and the store
 // is released.
 int refuse(Gwerror& err, const char* id)
@@ -50,6 +56,16 @@ int failname(Gwerror& err, const char* id, const char* before, const char* name,
              const char* after)
 {
     std::snprintf(err.text, sizeof err.text, "%s%s%s", before, name, after);
+    return refuse(err, id);
+}
+
+// A refusal whose text is composed from a format.
+int refusef(Gwerror& err, const char* id, const char* format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(err.text, sizeof err.text, format, ap);
+    va_end(ap);
     return refuse(err, id);
 }
 
@@ -108,11 +124,32 @@ bool todim(double x, int& out)
     return true;
 }
 
+// Which doubles a conversion refuses: none, NaN and +-Inf, or +-Inf only (in pu a NaN
+// prescribes nothing).
+enum Finite { ANYVALUE, FINITE, NOTINFINITE };
+
+bool allowed(double x, Finite rule)
+{
+    if (rule == FINITE) return std::isfinite(x);
+    if (rule == NOTINFINITE) return !std::isinf(x);
+    return true;
+}
+
+// A value refused by its rule; row is 1-based (the node or element).
+int notfinite(Gwerror& err, std::size_t row, const char* name)
+{
+    return refusef(err, ERR_BADVALUE, "Nicht endlicher Zahlenwert in Zeile %ld der %s.",
+                   static_cast<long>(row), name);
+}
+
+// An optional argument given as a 0 x 0 double matrix counts as not given.
+bool empty(const Gwarg& a) { return a.realdbl && a.m == 0 && a.n == 0; }
+
 // The generic conversion of a matrix argument into a model array of rows x cols
-// entries: ints when ia is given, doubles into da otherwise.  keeporder keeps the
-// host's column order for a matrix (the coupling labels).
+// entries: ints when ia is given, doubles into da otherwise, each double checked by
+// rule.  keeporder keeps the host's column order for a matrix (the coupling labels).
 int convert(const Gwarg& a, const char* name, int rows, int cols, double* da, int* ia,
-            bool keeporder, Gwerror& err)
+            bool keeporder, Gwerror& err, Finite rule = ANYVALUE)
 {
     if (!a.realdbl) return notdouble(err, name);
     u64 total = static_cast<u64>(rows) * static_cast<u64>(cols);
@@ -128,6 +165,7 @@ int convert(const Gwarg& a, const char* name, int rows, int cols, double* da, in
             std::size_t to = r * cols + q;
             std::size_t from = transpose ? q * rows + r : to;
             if (ia == nullptr) {
+                if (!allowed(a.pr[from], rule)) return notfinite(err, r + 1, name);
                 da[to] = a.pr[from];
             } else if (!toint(a.pr[from], ia[to])) {
                 return badvalue(err, name);
@@ -211,7 +249,9 @@ int checkskew(Gwerror& err)
 }
 
 // Contradictory conditions: a degree of freedom (or a coupled group) fixed by kr and
-// prescribed in pu, or prescribed with two different values.  Reports the first such
+// prescribed in pu, or prescribed with two different values; in a plane model a
+// coupling label at a node with a skew support, or a value prescribed in the direction
+// the support suppresses (its second degree of freedom).  Reports the first such
 // degree of freedom in equation order.
 int checkconditions(Gwerror& err, const char* name)
 {
@@ -229,19 +269,30 @@ int checkconditions(Gwerror& err, const char* name)
         return v != 0.0 && v == v;  // 0 of either sign and NaN prescribe nothing
     };
     auto label = [&](std::size_t i) { return md.li[(i % ndof) * nnd + i / ndof]; };
+    // The flags of a plane model with two or more degrees of freedom (checkskew has
+    // refused flags where a node has only one).
+    const bool skewed = md.ndim == 2 && ndof >= 2;
+    auto skew = [&](std::size_t i) { return skewed && md.sl[i / ndof] == 1; };
 
     std::size_t best = t;  // first contradictory equation
     int kind = 0;
     bool anyprescribed = false, anylabel = false;
     for (std::size_t i = 0; i < t; ++i) {
-        if (prescribed(i)) {
-            anyprescribed = true;
-            if (best == t && fixed(i)) {
-                best = i;
-                kind = 1;
-            }
+        const bool p = prescribed(i), l = label(i) != 0;
+        anyprescribed = anyprescribed || p;
+        anylabel = anylabel || l;
+        if (best != t) continue;
+        int found = 0;
+        if (l && skew(i))
+            found = 4;
+        else if (p && fixed(i))
+            found = 1;
+        else if (p && skew(i) && i % ndof == 1)
+            found = 5;
+        if (found != 0) {
+            best = i;
+            kind = found;
         }
-        if (label(i) != 0) anylabel = true;
     }
 
     if (anyprescribed && anylabel) {
@@ -303,10 +354,20 @@ int checkconditions(Gwerror& err, const char* name)
                       "Verschiebung, ist aber ueber li mit einem in kr festgehaltenen "
                       "Freiheitsgrad gekoppelt.",
                       dof, node);
-    else
+    else if (kind == 3)
         std::snprintf(err.text, sizeof err.text,
                       "Freiheitsgrad %ld von Knoten %ld hat in pu eine andere vorgeschriebene "
                       "Verschiebung als ein ueber li mit ihm gekoppelter Freiheitsgrad.",
+                      dof, node);
+    else if (kind == 4)
+        std::snprintf(err.text, sizeof err.text,
+                      "Freiheitsgrad %ld von Knoten %ld ist ueber li gekoppelt, der Knoten hat "
+                      "aber ein Schraeglager.",
+                      dof, node);
+    else
+        std::snprintf(err.text, sizeof err.text,
+                      "Freiheitsgrad %ld von Knoten %ld ist durch das Schraeglager festgehalten "
+                      "und hat in pu eine vorgeschriebene Verschiebung.",
                       dof, node);
     return refuse(err, ERR_CONTRADICTION);
 }
@@ -354,6 +415,12 @@ int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err, const Gwmod
     int base = scalarform ? 6 : 0;
     if (nrhs < base + 5)
         return failname(err, ERR_INPUTS, "Nicht genuegend Eingabewerte fuer ", name, ".");
+    // Sizes of arrays with more dimensions than rows and columns say nothing.
+    for (int i = 0; i < nrhs && i < base + 11; ++i)
+        if (args[i].ndims > 2)
+            return refusef(err, ERR_BADSIZE, "Die %s%s darf hoechstens zwei Dimensionen haben.",
+                           i < base ? "Modelldimension " : "",
+                           i < base ? DIMNAME[i] : MATNAME[i - base]);
     int dims[6];
     if (!(scalarform ? scalardims(args, dims, err) : matrixdims(args, dims, err, name))) return 0;
     const int ndim = dims[0], ndof = dims[1], npe = dims[2], nep = dims[3], nel = dims[4],
@@ -379,20 +446,26 @@ int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err, const Gwmod
 
     const Gwarg* a = args + base;
     auto present = [&](int pos) { return nrhs > base + pos; };  // pos 0-based from xy
+    // sc, li, pu and et given as [] are not given; sl and sw only both or neither.
+    auto given = [&](int pos) { return present(pos) && !empty(a[pos]); };
 
-    if (!convert(a[0], NAME_XY, nnd, ndim, md.xy, nullptr, false, err)) return 0;
+    if (!convert(a[0], NAME_XY, nnd, ndim, md.xy, nullptr, false, err, FINITE)) return 0;
     if (!convert(a[1], NAME_KM, nel, npe, nullptr, md.km, false, err)) return 0;
-    if (!convert(a[2], NAME_EP, nel, nep, md.ep, nullptr, false, err)) return 0;
-    if (!convert(a[4], NAME_BK, nnd, ndof, md.bk, nullptr, false, err)) return 0;
+    if (!convert(a[2], NAME_EP, nel, nep, md.ep, nullptr, false, err, FINITE)) return 0;
+    if (!convert(a[4], NAME_BK, nnd, ndof, md.bk, nullptr, false, err, FINITE)) return 0;
     if (!convkr(a[3], err)) return 0;
-    if (present(5) && !convert(a[5], NAME_SC, nnd, ndof, md.sc, nullptr, false, err)) return 0;
-    if (present(6) && !convert(a[6], NAME_LI, nnd, ndof, nullptr, md.li, true, err)) return 0;
-    if (present(7) && !convert(a[7], NAME_PU, nnd, ndof, md.pu, nullptr, false, err)) return 0;
-    if (present(8) && !convert(a[8], NAME_ET, nel, 5, nullptr, md.et, false, err)) return 0;
+    if (given(5) && !convert(a[5], NAME_SC, nnd, ndof, md.sc, nullptr, false, err, FINITE))
+        return 0;
+    if (given(6) && !convert(a[6], NAME_LI, nnd, ndof, nullptr, md.li, true, err)) return 0;
+    if (given(7) &&
+        !convert(a[7], NAME_PU, nnd, ndof, md.pu, nullptr, false, err, NOTINFINITE))
+        return 0;
+    if (given(8) && !convert(a[8], NAME_ET, nel, 5, nullptr, md.et, false, err)) return 0;
     if (!checknodes(err)) return 0;
 
-    if (present(9)) {
-        if (!present(10)) return fail(err, ERR_INPUTS, "Ein Input-Parameter fehlt.");
+    if (present(9) && (!present(10) || given(9) != given(10)))
+        return fail(err, ERR_INPUTS, "Ein Input-Parameter fehlt.");
+    if (given(9)) {
         const Gwarg& s = a[9];
         if (!s.realdbl) return notdouble(err, NAME_SL);
         if (!holdsatleast(s.m, s.n, static_cast<u64>(nnd))) return tooshort(err, NAME_SL);
@@ -400,12 +473,17 @@ int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err, const Gwmod
             if (!toint(s.pr[k], md.sl[k])) return badvalue(err, NAME_SL);
         if (!checkskew(err)) return 0;
     }
-    if (present(10)) {
+    if (given(10)) {
         const Gwarg& s = a[10];
         if (!s.realdbl) return notdouble(err, NAME_SW);
         u64 count = static_cast<u64>(nnd) * 3;
         if (!holdsatleast(s.m, s.n, count)) return tooshort(err, NAME_SW);
-        for (std::size_t i = 0; i < count; ++i) md.sw[i] = s.pr[i];
+        // The angles (the first nnd values) are read; the other columns are carried.
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i < static_cast<std::size_t>(nnd) && !std::isfinite(s.pr[i]))
+                return notfinite(err, i + 1, NAME_SW);
+            md.sw[i] = s.pr[i];
+        }
     }
     if (!checkconditions(err, name)) return 0;
     return 1;

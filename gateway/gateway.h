@@ -14,6 +14,8 @@ struct Gwarg {
     const double* pr;  // the m*n doubles in column order; read only when realdbl is 1
     double first;      // value of the first entry (read for the scalar-form dimensions)
     int realdbl;       // 1 = a real, full double matrix; 0 = any other class
+    int ndims;         // number of dimensions as the host counts them (2 for a matrix;
+                       // 0 is taken as 2); with more, n is the product of all but the first
 };
 
 // Argument positions that a call can use; arguments beyond the last are ignored.

@@ -57,6 +57,7 @@ void mexdescribe_p(const mxArray* a, Gwarg& d)
 {
     d.m = mxGetM(a);
     d.n = mxGetN(a);
+    d.ndims = static_cast<int>(mxGetNumberOfDimensions(a));
     d.realdbl = mxIsDouble(a) && !mxIsComplex(a) && !mxIsSparse(a) ? 1 : 0;
     d.pr = d.realdbl ? mxGetPr(a) : nullptr;
     d.first = d.realdbl && d.m != 0 && d.n != 0 ? mxGetScalar(a) : 0.0;

@@ -3,6 +3,13 @@
 #include <cstdint>
 #include <cstdlib>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace {
 long fail_at = 0;          // request number that fails, 0 = none
 long requests = 0;         // requests since the last setfailat_p
@@ -38,6 +45,29 @@ void freemem_p(void* block)
     held -= *reinterpret_cast<std::size_t*>(raw);
     --live;
     std::free(raw);
+}
+
+std::size_t memlimit_p()
+{
+    std::uint64_t limit = UINT64_MAX;
+#if defined(_WIN32)
+    MEMORYSTATUSEX st;
+    st.dwLength = sizeof st;
+    if (GlobalMemoryStatusEx(&st)) {
+        limit = st.ullTotalPhys;
+        if (st.ullTotalVirtual < limit) limit = st.ullTotalVirtual;  // the process's share
+    }
+#else
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pagesize = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pagesize > 0)
+        limit = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pagesize);
+    struct rlimit as;
+    if (getrlimit(RLIMIT_AS, &as) == 0 && as.rlim_cur != RLIM_INFINITY &&
+        static_cast<std::uint64_t>(as.rlim_cur) < limit)
+        limit = static_cast<std::uint64_t>(as.rlim_cur);
+#endif
+    return limit < SIZE_MAX ? static_cast<std::size_t>(limit) : SIZE_MAX;
 }
 
 void setfailat_p(long k)

@@ -13,6 +13,12 @@
 // for zero entries is obtained (a valid, releasable pointer).
 void* getmem_p(std::size_t count, std::size_t size);
 
+// Bytes a single block may have: the machine's physical memory, lowered to the
+// process's address-space limit where one is set.  A block beyond it could only be
+// had by paging (or, on a system that overcommits, by risking that the process is
+// killed when the block is touched), so the analysis does not ask for one.
+std::size_t memlimit_p();
+
 // Releases a block of getmem_p; nullptr is ignored.
 void freemem_p(void* block);
 

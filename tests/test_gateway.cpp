@@ -21,6 +21,7 @@ struct Arg {
     std::size_t m, n;
     std::vector<double> v;
     int realdbl = 1;
+    int ndims = 2;
 };
 
 // An m x n argument written row by row, as a matrix is read.
@@ -78,11 +79,12 @@ protected:
         Gwarg d[GWARGS] = {};
         for (std::size_t i = 0; i < args.size() && i < GWARGS; ++i) {
             const Arg& a = args[i];
-            d[i] = Gwarg{a.m, a.n, a.v.data(), a.v.empty() ? 0.0 : a.v[0], a.realdbl};
+            d[i] = Gwarg{a.m, a.n, a.v.data(), a.v.empty() ? 0.0 : a.v[0], a.realdbl, a.ndims};
         }
         freemod_p();  // each call starts with an empty store, as the entry leaves it
         Gwerror err;
         int ok = gwconvert_p(nlhs, static_cast<int>(args.size()), d, err);
+        id = ok || err.id == nullptr ? "" : err.id;
         if (ok) return "";
         EXPECT_EQ(model.xy, nullptr) << "store not released after: " << err.text;
         return err.text;
@@ -94,6 +96,7 @@ protected:
         ASSERT_EQ(msg, "");
     }
     long blocks = 0;
+    std::string id;  // identifier of the last refusal
 };
 
 template <typename T>
@@ -517,6 +520,189 @@ TEST_F(GatewayConvert, NoMemoryForTheModelOrTheConditionCheck)
     a[LI] = rows(4, 2, {0, 0, 1, 0, 1, 0, 0, 0});
     setfailat_p(13);
     EXPECT_EQ(call(a), "telvora: Nicht genuegend Speicher fuer FEM-Modell.");
+}
+
+TEST_F(GatewayConvert, NonFiniteNumbersAreRefusedNamingTheRow)
+{
+    struct Case {
+        int pos;
+        Arg value;
+        const char* message;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {XY, rows(4, 2, {0, 0, 1, 0, 1, NaN, 0, 1}),
+         "Nicht endlicher Zahlenwert in Zeile 3 der Koordinatenmatrix xy."},
+        {EP, rows(3, 2, {100, 0, 100, Inf, 100, 0}),
+         "Nicht endlicher Zahlenwert in Zeile 2 der Elementparametermatrix ep."},
+        {BK, rows(4, 2, {0, 0, 0, 0, 10, -5, -Inf, 0}),
+         "Nicht endlicher Zahlenwert in Zeile 4 der Belastungsmatrix bk."},
+        // A vector is read node by node: its fifth value belongs to node 3.
+        {SC, row({0, 0, 0, 0, NaN, -5, 0, 0}),
+         "Nicht endlicher Zahlenwert in Zeile 3 der Federsteifigkeitsmatrix sc."},
+        {SC, rows(4, 2, {NaN, 0, 0, 0, 0, 0, 0, 0}),
+         "Nicht endlicher Zahlenwert in Zeile 1 der Federsteifigkeitsmatrix sc."},
+        {PU, rows(4, 2, {0, 0, 0, -Inf, 0, 0, 0, 0}),
+         "Nicht endlicher Zahlenwert in Zeile 2 der Matrix der vorgeschriebenen Verschiebungen "
+         "pu."},
+        {PU, rows(4, 2, {0, 0, NaN, NaN, 0, 0, 0, 0}), nullptr},  // NaN prescribes nothing
+        {SW, rows(4, 3, {0, 0, 0, 0, 0, 0, Inf, 0, 0, 0, 0, 0}),
+         "Nicht endlicher Zahlenwert in Zeile 3 der Matrix der Schraeglagerwinkel sw."},
+        {SW, rows(4, 3, {0, NaN, Inf, 0, 0, 0, 0, 0, 0, 0, 0, 0}), nullptr},  // not read
+    };
+    for (const Case& c : cases) {
+        std::vector<Arg> a = model4();
+        a[c.pos] = c.value;
+        if (c.message == nullptr) {
+            EXPECT_EQ(call(a), "") << c.pos;
+            continue;
+        }
+        EXPECT_EQ(call(a), c.message) << c.pos;
+        EXPECT_EQ(id, "telvora:badValue") << c.pos;
+    }
+    // A NaN in pu leaves the degree of freedom free: nothing is prescribed.
+    std::vector<Arg> a = model4();
+    a[PU] = rows(4, 2, {0, 0, NaN, 0, 0, 0, 0, 0});
+    accept(a);
+    EXPECT_TRUE(std::isnan(model.pu[2]));
+}
+
+TEST_F(GatewayConvert, ArraysOfMoreThanTwoDimensionsAreRefused)
+{
+    const char* const names[11] = {
+        "Koordinatenmatrix xy", "Koinzidenzmatrix km", "Elementparametermatrix ep",
+        "Randbedingungsmatrix kr", "Belastungsmatrix bk", "Federsteifigkeitsmatrix sc",
+        "Matrix der identischen Verschiebungen li",
+        "Matrix der vorgeschriebenen Verschiebungen pu", "Matrix der Elementtypen et",
+        "Matrix der Schraeglager sl", "Matrix der Schraeglagerwinkel sw"};
+    // ep of three elements with a second page of three values reads as 3 x 2 and
+    // would change the element type; every argument is refused by its name instead.
+    for (int pos = XY; pos <= SW; ++pos) {
+        std::vector<Arg> a = model4();
+        a[pos].ndims = 3;
+        EXPECT_EQ(call(a), std::string("Die ") + names[pos] +
+                               " darf hoechstens zwei Dimensionen haben.")
+            << pos;
+        EXPECT_EQ(id, "telvora:badSize");
+    }
+    // Before the dimensions are taken from the sizes: bk of 4 x 2 x 5 would have ten
+    // degrees of freedom.
+    std::vector<Arg> a = model4();
+    a[BK] = zeros(4, 10);
+    a[BK].ndims = 3;
+    EXPECT_EQ(call(a), "Die Belastungsmatrix bk darf hoechstens zwei Dimensionen haben.");
+    a = scalar4();
+    a[4].ndims = 3;
+    EXPECT_EQ(call(a), "Die Modelldimension nel darf hoechstens zwei Dimensionen haben.");
+    a = scalar4();
+    a[6 + SW].ndims = 4;
+    EXPECT_EQ(call(a),
+              "Die Matrix der Schraeglagerwinkel sw darf hoechstens zwei Dimensionen haben.");
+}
+
+TEST_F(GatewayConvert, EmptyOptionalArgumentsCountAsNotGiven)
+{
+    // The full call with sl and sw, and each of sc, li, pu, et as [] in turn.
+    std::vector<Arg> full = model4();
+    full[SC] = rows(4, 2, {0, 0, 0, 0, 0, 7, 0, 0});
+    full[LI] = rows(4, 2, {0, 0, 0, 1, 1, 0, 0, 0});
+    full[PU] = rows(4, 2, {0, 0, 0.5, 0, 0, 0, 0, 0});
+    full[ET] = rows(3, 5, {10, 2, 0, 0, 0, 10, 2, 0, 0, 0, 10, 2, 0, 0, 0});
+    full[SL] = column({0, 0, 0, 1});
+    full[SW] = rows(4, 3, {0, 0, 0, 0, 0, 0, 0, 0, 0, 30, 0, 0});
+    for (int pos : {SC, LI, PU, ET}) {
+        std::vector<Arg> a = full;
+        a[pos] = zeros(0, 0);
+        accept(a);
+        EXPECT_EQ(array(model.sc, 8)[5], pos == SC ? 0 : 7) << pos;
+        EXPECT_EQ(array(model.li, 8)[2], pos == LI ? 0 : 1) << pos;
+        EXPECT_EQ(array(model.pu, 8)[2], pos == PU ? 0 : 0.5) << pos;
+        EXPECT_EQ(array(model.et, 15)[10], pos == ET ? 0 : 10) << pos;
+        EXPECT_EQ(model.sl[3], 1) << pos;  // the later arguments are still read
+        EXPECT_EQ(model.sw[3], 30) << pos;
+    }
+    // sl and sw both [] are not given; one of them [] with the other given is refused.
+    std::vector<Arg> a = full;
+    a[LI] = zeros(0, 0);
+    a[SL] = zeros(0, 0);
+    a[SW] = zeros(0, 0);
+    accept(a);
+    EXPECT_EQ(array(model.sl, 4), (std::vector<int>(4, 0)));
+    EXPECT_EQ(array(model.sw, 12), (std::vector<double>(12, 0.0)));
+    a = full;
+    a[SL] = zeros(0, 0);
+    EXPECT_EQ(call(a), "Ein Input-Parameter fehlt.");
+    a = full;
+    a[SW] = zeros(0, 0);
+    EXPECT_EQ(call(a), "Ein Input-Parameter fehlt.");
+    // Only a 0 x 0 double counts as not given; the required arguments keep their
+    // messages.
+    a = full;
+    a[PU] = zeros(0, 2);
+    EXPECT_EQ(call(a),
+              "Anzahl der Elemente der Matrix der vorgeschriebenen Verschiebungen pu ist nicht "
+              "korrekt.");
+    a = full;
+    a[SC] = zeros(0, 0);
+    a[SC].realdbl = 0;
+    EXPECT_EQ(call(a), "Die Federsteifigkeitsmatrix sc muss eine reelle, volle double-Matrix sein.");
+    a = scalar4();
+    a[6 + BK] = zeros(0, 0);
+    EXPECT_EQ(call(a), "Anzahl der Elemente der Belastungsmatrix bk ist nicht korrekt.");
+    a = scalar4();
+    a[6 + KR] = zeros(0, 0);
+    EXPECT_EQ(call(a), "Falsche Dimension der Randbedingungsmatrix kr.");
+}
+
+TEST_F(GatewayConvert, SkewSupportRefusesCouplingAndAValueInItsSuppressedDirection)
+{
+    // model4 with a skew support at node 3 (sl = 1, 30 degrees).
+    struct Case {
+        const char* what;
+        std::vector<double> li, pu;  // 4 x 2 each, by rows
+        double flag, ndim;
+        const char* message;  // nullptr: accepted
+    };
+    const std::vector<double> none(8, 0.0);
+    const Case cases[] = {
+        {"label on the sliding direction", {0, 0, 0, 5, 5, 0, 0, 0}, none, 1, 2,
+         "Freiheitsgrad 1 von Knoten 3 ist ueber li gekoppelt, der Knoten hat aber ein "
+         "Schraeglager."},
+        {"label on the suppressed direction", {0, 0, 0, 5, 0, 5, 0, 0}, none, 1, 2,
+         "Freiheitsgrad 2 von Knoten 3 ist ueber li gekoppelt, der Knoten hat aber ein "
+         "Schraeglager."},
+        {"value on the suppressed direction", none, {0, 0, 0, 0, 0, 0.01, 0, 0}, 1, 2,
+         "Freiheitsgrad 2 von Knoten 3 ist durch das Schraeglager festgehalten und hat in pu "
+         "eine vorgeschriebene Verschiebung."},
+        {"an earlier contradiction is named first", none, {0, 0.5, 0, 0, 0, 0.01, 0, 0}, 1, 2,
+         "Freiheitsgrad 2 von Knoten 1 ist in kr festgehalten und hat in pu eine "
+         "vorgeschriebene Verschiebung."},
+        {"value on the sliding direction", none, {0, 0, 0, 0, 0.01, 0, 0, 0}, 1, 2, nullptr},
+        {"NaN on the suppressed direction", none, {0, 0, 0, 0, 0, NaN, 0, 0}, 1, 2, nullptr},
+        {"flag 2 is no skew support", {0, 0, 0, 5, 5, 0, 0, 0}, {0, 0, 0, 0, 0, 0.01, 0, 0}, 2,
+         2, nullptr},
+        {"flags of a space model are ignored", {0, 0, 0, 5, 5, 0, 0, 0},
+         {0, 0, 0, 0, 0, 0.01, 0, 0}, 1, 3, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::vector<Arg> a = model4();
+        if (c.ndim == 3) a[XY] = zeros(4, 3);
+        a[LI] = rows(4, 2, c.li);
+        a[PU] = rows(4, 2, c.pu);
+        a[SL] = column({0, 0, c.flag, 0});
+        a[SW] = rows(4, 3, {0, 0, 0, 0, 0, 0, 30, 0, 0, 0, 0, 0});
+        if (c.message == nullptr) {
+            EXPECT_EQ(call(a), "") << c.what;
+        } else {
+            EXPECT_EQ(call(a), c.message) << c.what;
+            EXPECT_EQ(id, "telvora:contradiction") << c.what;
+        }
+    }
+    // A plane frame: a label on the rotation of a skew-supported node is refused too.
+    std::vector<Arg> f = {rows(2, 2, {0, 0, 1, 0}), rows(1, 2, {1, 2}), rows(1, 4, {1, 1, 0, 0}),
+                          zeros(2, 3), zeros(2, 3), zeros(2, 3), rows(2, 3, {0, 0, 0, 0, 0, 4}),
+                          zeros(2, 3), zeros(1, 5), column({0, 1}), zeros(2, 3)};
+    EXPECT_EQ(call(f), "Freiheitsgrad 3 von Knoten 2 ist ueber li gekoppelt, der Knoten hat "
+                       "aber ein Schraeglager.");
 }
 
 TEST_F(GatewayConvert, ResultIsLaidOutInColumnOrder)

@@ -64,7 +64,7 @@ Ending call(const std::vector<Mat>& args)
 {
     Gwarg d[GWARGS] = {};
     for (std::size_t i = 0; i < args.size() && i < static_cast<std::size_t>(GWARGS); ++i)
-        d[i] = Gwarg{args[i].m, args[i].n, args[i].v.data(), args[i].v.empty() ? 0.0 : args[i].v[0], 1};
+        d[i] = Gwarg{args[i].m, args[i].n, args[i].v.data(), args[i].v.empty() ? 0.0 : args[i].v[0], 1, 2};
     Ending e;
     NoticeRecorder rec;
     Gwerror err;

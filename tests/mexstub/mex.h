@@ -26,9 +26,12 @@ typedef enum { mxDOUBLE_CLASS = 6 } mxClassID;
 
 extern "C" {
 
-// Rows and columns of an array.
+// Rows and columns of an array; with more than two dimensions, the columns are the
+// product of all dimensions after the first.
 MEXSTUB_API mwSize mxGetM(const mxArray* a);
 MEXSTUB_API mwSize mxGetN(const mxArray* a);
+// Number of dimensions: 2 for a matrix, more for an array made by mxstub_create_nd.
+MEXSTUB_API mwSize mxGetNumberOfDimensions(const mxArray* a);
 // Start of the array's (real) data; never null, whatever the class.
 MEXSTUB_API double* mxGetPr(const mxArray* a);
 // Value of the first entry as a double (0 for an empty array).
@@ -100,6 +103,10 @@ enum mxstub_kind {
 // zeros) are converted to the kind's entries.  A sparse array stores only its first
 // value, a cell or struct array no values at all.
 MEXSTUB_API mxArray* mxstub_create(mxstub_kind kind, mwSize m, mwSize n, const double* values);
+
+// The same for an array of ndims dimensions dims[0] x dims[1] x ...
+MEXSTUB_API mxArray* mxstub_create_nd(mxstub_kind kind, mwSize ndims, const mwSize* dims,
+                                      const double* values);
 
 // Number of arrays created and not yet destroyed.
 MEXSTUB_API long mxstub_live();

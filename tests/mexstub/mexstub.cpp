@@ -13,6 +13,7 @@
 struct mxArray_tag {
     mxstub_kind kind;
     mwSize m, n;
+    mwSize nd;                 // number of dimensions
     std::vector<double> data;  // raw storage, sized to the kind's entries (rounded up)
     std::vector<double> imag;  // imaginary part of a complex array
     std::vector<mwSize> dims;  // every dimension (at least m and n)
@@ -70,6 +71,7 @@ mxArray* make(mxstub_kind kind, mwSize m, mwSize n)
     a->kind = kind;
     a->m = m;
     a->n = n;
+    a->nd = 2;
     std::size_t bytes = stored(kind, m, n) * entrysize(kind);
     // At least one entry, so that mxGetPr never gives null (as the host does).
     a->data.assign(bytes == 0 ? 1 : (bytes + 7) / 8, 0.0);
@@ -145,6 +147,11 @@ mwSize mxGetM(const mxArray* a)
 mwSize mxGetN(const mxArray* a)
 {
     return a->n;
+}
+
+mwSize mxGetNumberOfDimensions(const mxArray* a)
+{
+    return a->nd;
 }
 
 double* mxGetPr(const mxArray* a)
@@ -273,6 +280,16 @@ mxArray* mxstub_create(mxstub_kind kind, mwSize m, mwSize n, const double* value
     std::size_t count = stored(kind, m, n);
     if (values != nullptr)
         for (std::size_t i = 0; i < count; ++i) put(a, i, values[i]);
+    return a;
+}
+
+mxArray* mxstub_create_nd(mxstub_kind kind, mwSize ndims, const mwSize* dims,
+                          const double* values)
+{
+    mwSize n = 1;
+    for (mwSize i = 1; i < ndims; ++i) n *= dims[i];
+    mxArray* a = mxstub_create(kind, dims[0], n, values);
+    a->nd = ndims;
     return a;
 }
 

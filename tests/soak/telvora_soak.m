@@ -40,10 +40,10 @@ function telvora_soak (moddir, ncalls, mode)
       endif
     endif
     if (i == baseline)
-      rss100 = rss_kib ();
+      rss100 = status_kib ("VmRSS");
     endif
   endfor
-  rssend = rss_kib ();
+  rssend = status_kib ("VmRSS");
   fprintf (stderr, "%d calls of %d cases, %d failed\n", ncalls, ncases, nfail);
   if (checkmemory)
     growth = rssend - rss100;
@@ -99,10 +99,6 @@ function why = check_first (c, o)
   endswitch
 endfunction
 
-function kib = rss_kib ()
-  t = regexp (fileread ("/proc/self/status"), 'VmRSS:\s*(\d+)', "tokens", "once");
-  kib = str2double (t{1});
-endfunction
 
 function c = solved (name, varargin)
   c = struct ("name", name, "kind", "solved", "nout", 2, "message", "");
@@ -219,6 +215,8 @@ function cases = refused_calls (limited)
   cases{end + 1} = refused ("Die Elementparametermatrix ep muss eine reelle, volle double-Matrix sein.", 2, t{:});
   t = a; t{2}(1, 1) = NaN;
   cases{end + 1} = refused ("Ungueltiger Zahlenwert in der Koinzidenzmatrix km.", 2, t{:});
+  t = a; t{1}(3, 2) = NaN;
+  cases{end + 1} = refused ("Nicht endlicher Zahlenwert in Zeile 3 der Koordinatenmatrix xy.", 2, t{:});
   t = a; t{4} = ones (1, 7);
   cases{end + 1} = refused ("Anzahl der Elemente der Randbedingungsmatrix kr ist zu klein.", 2, t{:});
   t = a; t{10} = [0; 0; 0];
@@ -262,7 +260,7 @@ function cases = stopped_analyses ()
   a = truss ();
   t = a(1:5); t{4} = zeros (4, 2);
   cases{end + 1} = stopped ("mechanism", t{:});
-  t = a(1:5); t{1}(3, :) = NaN;
+  t = a(1:5); t{1}(:) = 0;
   cases{end + 1} = stopped ("elements of no length", t{:});
   t = a(1:5); t{3}(:) = 0;
   cases{end + 1} = stopped ("no stiffness", t{:});
