@@ -1,7 +1,9 @@
 // Results of a solved model: every element's stiffness and loads are formed again by
-// the element routines (through the dispatcher, exactly as the assembly forms them),
-// multiplied with the element's displacements and turned into reactions, section
-// forces, stresses and field gradients.  No system matrix is formed.
+// the element routines (through the dispatcher, exactly as the assembly forms them)
+// and multiplied with the element's displacements into the reactions; the local
+// equations of the line elements give their section forces, the strain matrices of
+// the plane elements their stresses, the shape gradients of the field its gradient.
+// No system matrix is formed.
 //
 // Sign conventions of the section forces (element axes, s from node 1 to node 2):
 //   N  > 0 in tension; Mt by the right-hand rule about the local x axis;
@@ -9,7 +11,7 @@
 //      (Mz = EI v''), My likewise for local z (My = EI w'');
 //   Qy = dMz/ds, Qz = dMy/ds.
 // The plane frames are the local x-y plane of this scheme.  The beams on a line are
-// its local x-z plane with their w along -z and their phi = dw/dx as the rotation
+// its local x-z plane with their w along -z and their phi = dw/ds as the rotation
 // about local y: M = -EI w'' is My, and Q = dM/ds is Qz.
 #include "analysis/results.h"
 
@@ -30,148 +32,53 @@ void fill(double* a, std::size_t count, double v)
     for (std::size_t i = 0; i < count; ++i) a[i] = v;
 }
 
-// The type that the dispatcher runs for element e: its code, or the automatic choice.
-int eltype(const int* et, std::size_t e, int ndim, int ndof, int npe, int nep)
-{
-    const int code = et[e * 5];
-    return code != 0 ? code : findtyp_p(ndim, ndof, npe, nep);
-}
+// Where each local end force of a line element goes among the columns [N Qy Qz Mt My
+// Mz] of node 1, and its sign there (the cut at node 1 faces backwards); node 2 takes
+// column + 6 and the opposite sign.  Per family, in the order of its local DOFs.
+struct Section {
+    int column;
+    double sign;
+};
+const Section BAR[1] = {{0, -1}};
+// w, phi: the local x-z plane with w along -z and phi about local y.
+const Section BEAM[2] = {{2, -1}, {4, 1}};
+// u, v, phi: the local x-y plane.
+const Section FRAME[3] = {{0, -1}, {1, 1}, {5, -1}};
+// u, v, w, rx, ry, rz.
+const Section SPACE[6] = {{0, -1}, {1, 1}, {2, 1}, {3, -1}, {4, 1}, {5, -1}};
 
-// Direction cosines of the line from p to q over the first dims coordinates; false
-// when its length is below the length check's limit.
-bool direction(const double* p, const double* q, int dims, double c[3])
+// Section forces of a line element (every two-node type) from its global element
+// displacements ue into row (RES_FORCES entries, NaN on entry).  false for a type that
+// is no line element.
+bool lineforces(const ElementType& t, const double* ex, const double* ey, const double* ez,
+                const double* par, const double* ue, double* row)
 {
-    double d[3] = {0.0, 0.0, 0.0};
-    for (int i = 0; i < dims; ++i) d[i] = q[i] - p[i];
-    const double L = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    if (!(L >= 1e-8)) return false;
-    for (int i = 0; i < 3; ++i) c[i] = d[i] / L;
+    if (t.npe != 2) return false;
+    LineLocal loc;
+    if (!linelocal_p(t.code, ex, ey, ez, par, loc)) return true;
+    const int nloc = 2 * loc.nl;
+    double ul[12], F[12];
+    matmul_p(loc.T, ue, ul, nloc, loc.me, 1);
+    matmul_p(loc.k, ul, F, nloc, nloc, 1);
+    const Section* map = loc.nl == 1 ? BAR : loc.nl == 2 ? BEAM : loc.nl == 3 ? FRAME : SPACE;
+    for (int node = 0; node < 2; ++node) {
+        for (int d = 0; d < loc.nl; ++d) {
+            const int p = node * loc.nl + d;
+            const double sign = node == 0 ? map[d].sign : -map[d].sign;
+            row[6 * node + map[d].column] = sign * (F[p] - loc.f[p]);
+        }
+    }
     return true;
 }
 
-// Local axes of the space frame member along c (rows x, y, z), by the rule of
-// elem120_p: local y horizontal, the global y axis for a member along z.
-void spaceaxes(const double c[3], double lambda[9])
+// sigma = D * B * ue with the element's modulus and Poisson's ratio (per unit
+// thickness) for a plane element of n nodes.
+void planesigma(const double* D, const double* B, int n, const double* ue, double* s)
 {
-    const double h = std::sqrt(c[1] * c[1] + c[0] * c[0]);
-    double a = 0.0, b = 1.0;
-    if (h >= 1e-7) {
-        a = -c[1] / h;
-        b = c[0] / h;
-    }
-    const double l[9] = {c[0], c[1], c[2], a, b, 0.0, -b * c[2], a * c[2], b * c[0] - a * c[1]};
-    for (int i = 0; i < 9; ++i) lambda[i] = l[i];
-}
-
-// Section forces of a line element from its end forces F (the forces that the nodes
-// exert on the element, in the element's global degrees of freedom).  row holds
-// RES_FORCES entries, NaN on entry.  false for a type that is no line element.
-bool lineforces(int code, const double* F, const double* p1, const double* p2, double* row)
-{
-    double c[3];
-    double* n1 = row;
-    double* n2 = row + 6;
-    switch (code) {
-    case 10:
-    case 11:
-    case 110: {
-        const int d = code == 110 ? 3 : 2;
-        if (!direction(p1, p2, d, c)) return true;
-        double a1 = 0.0, a2 = 0.0;
-        for (int i = 0; i < d; ++i) {
-            a1 += c[i] * F[i];
-            a2 += c[i] * F[d + i];
-        }
-        n1[0] = -a1;
-        n2[0] = a2;
-        return true;
-    }
-    case 15:
-    case 17:
-    case 10015:
-        // (w, phi) per node; Q = dM/ds with M = -EI w''.
-        n1[2] = -F[0];
-        n1[4] = F[1];
-        n2[2] = F[2];
-        n2[4] = -F[3];
-        return true;
-    case 20:
-    case 10020: {
-        if (!direction(p1, p2, 2, c)) return true;
-        const double* f[2] = {F, F + 3};
-        double* out[2] = {n1, n2};
-        for (int k = 0; k < 2; ++k) {
-            const double sign = k == 0 ? -1.0 : 1.0;  // node 1 is the negative face
-            const double axial = c[0] * f[k][0] + c[1] * f[k][1];
-            const double shear = -c[1] * f[k][0] + c[0] * f[k][1];
-            out[k][0] = sign * axial;
-            out[k][1] = -sign * shear;
-            out[k][5] = sign * f[k][2];
-        }
-        return true;
-    }
-    case 120: {
-        if (!direction(p1, p2, 3, c)) return true;
-        double lambda[9];
-        spaceaxes(c, lambda);
-        for (int k = 0; k < 2; ++k) {
-            const double sign = k == 0 ? -1.0 : 1.0;
-            const double* f = F + 6 * k;
-            double t[3], r[3];
-            for (int i = 0; i < 3; ++i) {
-                t[i] = lambda[3 * i] * f[0] + lambda[3 * i + 1] * f[1] + lambda[3 * i + 2] * f[2];
-                r[i] = lambda[3 * i] * f[3] + lambda[3 * i + 1] * f[4] + lambda[3 * i + 2] * f[5];
-            }
-            double* o = k == 0 ? n1 : n2;
-            o[0] = sign * t[0];
-            o[1] = -sign * t[1];
-            o[2] = -sign * t[2];
-            o[3] = sign * r[0];
-            o[4] = -sign * r[1];
-            o[5] = sign * r[2];
-        }
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
-// Plane-stress stresses s = D*eps (per unit thickness) from the strains.
-void planesigma(double E, double nu, const double eps[3], double* s)
-{
-    const double h = E / (1.0 - nu * nu);
-    s[0] = h * (eps[0] + nu * eps[1]);
-    s[1] = h * (nu * eps[0] + eps[1]);
-    s[2] = h * (1.0 - nu) * 0.5 * eps[2];
-}
-
-// Strains of a node-wise displacement field (u, v per node) from the x and y
-// derivatives of the n shape functions.
-void strains(int n, const double* dx, const double* dy, const double* ue, double eps[3])
-{
-    eps[0] = eps[1] = eps[2] = 0.0;
-    for (int i = 0; i < n; ++i) {
-        eps[0] += dx[i] * ue[2 * i];
-        eps[1] += dy[i] * ue[2 * i + 1];
-        eps[2] += dy[i] * ue[2 * i] + dx[i] * ue[2 * i + 1];
-    }
-}
-
-// x and y derivatives of the three linear area coordinates of a triangle (corners p),
-// signed doubled area in *delta.
-void areagrad(const double* const p[3], double gx[3], double gy[3], double* delta)
-{
-    const double X21 = p[1][0] - p[0][0], X31 = p[2][0] - p[0][0];
-    const double Y21 = p[1][1] - p[0][1], Y31 = p[2][1] - p[0][1];
-    const double d = X21 * Y31 - Y21 * X31;
-    *delta = d;
-    for (int i = 0; i < 3; ++i) {
-        const double* a = p[(i + 1) % 3];
-        const double* b = p[(i + 2) % 3];
-        gx[i] = (a[1] - b[1]) / d;
-        gy[i] = (b[0] - a[0]) / d;
-    }
+    double eps[3], sig[3];
+    matmul_p(B, ue, eps, 3, 2 * n, 1);
+    matmul_p(D, eps, sig, 3, 3, 1);
+    for (int c = 0; c < 3; ++c) s[c] = sig[c];
 }
 
 // Lagrange weight of the one-dimensional Gauss point a (0: -s, 1: 0, 2: +s) at t.
@@ -185,49 +92,28 @@ double gaussweight(int a, double t, double s)
 }
 
 // Stresses of a plane element at its evaluation points (srow, RES_STRESS entries, NaN
-// on entry) and at its nodes (nodal, npe_e x 3).  false for a type that is no plane
+// on entry) and at its nodes (nodal, 3 per node).  false for a type that is no plane
 // element.
-bool planestress(int code, const double* const* p, const double* par, const double* ue,
-                 double* srow, double* nodal)
+bool planestress(int code, const double* ex, const double* ey, const double* par,
+                 const double* ue, double* srow, double* nodal)
 {
-    const double E = par[1], nu = par[2];
+    if (code != 1036 && code != 1037 && code != 1416) return false;
+    double D[9], B[3 * 16];
+    planed_p(par[1], par[2], D);
     if (code == 1036) {
-        double gx[3], gy[3], delta;
-        areagrad(p, gx, gy, &delta);
-        double eps[3];
-        strains(3, gx, gy, ue, eps);
-        planesigma(E, nu, eps, srow);
+        double area;
+        if (tri3b_p(ex, ey, B, &area)) planesigma(D, B, 3, ue, srow);
         for (int a = 0; a < 3; ++a)
             for (int c = 0; c < 3; ++c) nodal[3 * a + c] = srow[c];
         return true;
     }
-    if (code != 1037 && code != 1416) return false;
 
     const int n = code == 1037 ? 4 : 8;
     double gxi[9], geta[9], gw[9];
     gauss9_p(gxi, geta, gw);
     for (int g = 0; g < 9; ++g) {
-        double dxi[8], deta[8];
-        if (n == 4)
-            shape4_p(gxi[g], geta[g], dxi, deta);
-        else
-            shape8_p(gxi[g], geta[g], dxi, deta);
-        double Xxi = 0, Xeta = 0, Yxi = 0, Yeta = 0;
-        for (int i = 0; i < n; ++i) {
-            Xxi += dxi[i] * p[i][0];
-            Xeta += deta[i] * p[i][0];
-            Yxi += dxi[i] * p[i][1];
-            Yeta += deta[i] * p[i][1];
-        }
-        const double det = Xxi * Yeta - Xeta * Yxi;
-        double dx[8], dy[8];
-        for (int i = 0; i < n; ++i) {
-            dx[i] = (Yeta * dxi[i] - Yxi * deta[i]) / det;
-            dy[i] = (Xxi * deta[i] - Xeta * dxi[i]) / det;
-        }
-        double eps[3];
-        strains(n, dx, dy, ue, eps);
-        planesigma(E, nu, eps, srow + 3 * g);
+        double det;
+        if (quadb_p(n, ex, ey, gxi[g], geta[g], B, &det)) planesigma(D, B, n, ue, srow + 3 * g);
     }
 
     // Nodal values extrapolated from the nine points: the tensor-product quadratic
@@ -248,22 +134,19 @@ bool planestress(int code, const double* const* p, const double* par, const doub
     return true;
 }
 
-// Gradient of the quadratic field of a six-node triangle at the area coordinates L.
-void fieldgrad(const double gx[3], const double gy[3], const double* phi, const double L[3],
+// Gradient of the six-node field phi at the point (s, r) of the triangle; false
+// (g untouched) for a degenerate one.
+bool fieldgrad(const double* ex, const double* ey, const double* phi, double s, double r,
                double g[2])
 {
+    double dNdx[6], dNdy[6];
+    if (!tri6grad_p(ex, ey, s, r, dNdx, dNdy)) return false;
     g[0] = g[1] = 0.0;
-    for (int k = 0; k < 3; ++k) {
-        const double f = 4.0 * L[k] - 1.0;
-        g[0] += phi[k] * f * gx[k];
-        g[1] += phi[k] * f * gy[k];
+    for (int a = 0; a < 6; ++a) {
+        g[0] += dNdx[a] * phi[a];
+        g[1] += dNdy[a] * phi[a];
     }
-    // Midside nodes 4, 5, 6 between corners (1, 2), (2, 3), (3, 1).
-    for (int k = 0; k < 3; ++k) {
-        const int i = k, j = (k + 1) % 3;
-        g[0] += phi[3 + k] * 4.0 * (L[i] * gx[j] + L[j] * gx[i]);
-        g[1] += phi[3 + k] * 4.0 * (L[i] * gy[j] + L[j] * gy[i]);
-    }
+    return true;
 }
 
 }  // namespace
@@ -291,20 +174,18 @@ int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const doub
     double* f = static_cast<double*>(getmem_p(n, sizeof(double)));
     double* Ke = static_cast<double*>(getmem_p(m * m, sizeof(double)));
     double* fe = static_cast<double*>(getmem_p(m, sizeof(double)));
-    double* work = static_cast<double*>(getmem_p(2 * m, sizeof(double)));
+    double* ue = static_cast<double*>(getmem_p(m, sizeof(double)));
     int* count = static_cast<int*>(getmem_p(2 * nodes, sizeof(int)));
-    const bool got = Ku && f && Ke && fe && work && count && convli_p(li, nnd, ndof) != 0;
+    const bool got = Ku && f && Ke && fe && ue && count && convli_p(li, nnd, ndof) != 0;
     if (!got) {
         freemem_p(Ku);
         freemem_p(f);
         freemem_p(Ke);
         freemem_p(fe);
-        freemem_p(work);
+        freemem_p(ue);
         freemem_p(count);
         return 0;
     }
-    double* ue = work;
-    double* F = work + m;
     int* scount = count;
     int* gcount = count + nodes;
 
@@ -335,19 +216,17 @@ int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const doub
             const std::size_t eq = static_cast<std::size_t>(row[p / ndof_e] - 1) * dofs + p % ndof_e;
             Ku[eq] += s;
             f[eq] += fe[p];
-            F[p] = s - fe[p];
         }
 
-        // Types of this library have at most eight nodes.
-        if (npe_e > 8) continue;
-        const int code = eltype(et, e, ndim, ndof, npe, nep);
-        const double* p[8];
-        double nodal[8 * 3];
-        for (int a = 0; a < npe_e; ++a)
-            p[a] = xy + static_cast<std::size_t>(row[a] - 1) * static_cast<std::size_t>(ndim);
+        // The library's type that the dispatcher ran (code 0: the automatic choice).
+        const int code = et[e * 5] != 0 ? et[e * 5] : findtyp_p(ndim, ndof, npe, nep);
+        const ElementType* t = eltype_p(code);
+        if (t == nullptr) continue;
+        double ex[8], ey[8], ez[8], nodal[8 * 3];
+        gathel_p(*t, static_cast<int>(e + 1), xy, km, npe, ndim, ex, ey, ez);
         const double* par = ep + e * static_cast<std::size_t>(nep);
-        if (lineforces(code, F, p[0], p[1], r.forces + e * RES_FORCES)) continue;
-        if (planestress(code, p, par, ue, r.stress + e * RES_STRESS, nodal)) {
+        if (lineforces(*t, ex, ey, ez, par, ue, r.forces + e * RES_FORCES)) continue;
+        if (planestress(code, ex, ey, par, ue, r.stress + e * RES_STRESS, nodal)) {
             for (int a = 0; a < npe_e; ++a) {
                 const std::size_t k = static_cast<std::size_t>(row[a] - 1);
                 for (int c = 0; c < 3; ++c) r.nodalstress[k * RES_NODALSTRESS + c] += nodal[3 * a + c];
@@ -355,16 +234,12 @@ int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const doub
             }
             continue;
         }
-        if (code == 2036) {
-            double gx[3], gy[3], delta;
-            areagrad(p, gx, gy, &delta);
-            static const double centre[3] = {1.0 / 3.0, 1.0 / 3.0, 1.0 / 3.0};
-            fieldgrad(gx, gy, ue, centre, r.gradient + e * 2);
-            static const double at[6][3] = {{1, 0, 0},     {0, 1, 0},     {0, 0, 1},
-                                            {0.5, 0.5, 0}, {0, 0.5, 0.5}, {0.5, 0, 0.5}};
+        if (code == 2036 && fieldgrad(ex, ey, ue, 1.0 / 3.0, 1.0 / 3.0, r.gradient + e * 2)) {
+            // The corners, then the midside nodes of edges 1-2, 2-3, 3-1.
+            static const double at[6][2] = {{0, 0}, {1, 0}, {0, 1}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}};
             for (int a = 0; a < 6; ++a) {
-                double g[2];
-                fieldgrad(gx, gy, ue, at[a], g);
+                double g[2] = {NaN, NaN};  // the centre passed, so every point does
+                fieldgrad(ex, ey, ue, at[a][0], at[a][1], g);
                 const std::size_t k = static_cast<std::size_t>(row[a] - 1);
                 r.nodalgradient[2 * k] += g[0];
                 r.nodalgradient[2 * k + 1] += g[1];
@@ -417,7 +292,7 @@ int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const doub
     freemem_p(f);
     freemem_p(Ke);
     freemem_p(fe);
-    freemem_p(work);
+    freemem_p(ue);
     freemem_p(count);
     return 1;
 }

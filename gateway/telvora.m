@@ -15,14 +15,20 @@
 %     Ein Modell mit einem Knoten und einer Koordinate laesst sich daher nur
 %     in der Skalarform angeben.
 %   Es werden genau zwei Ausgabewerte erzeugt. Von den Argumenten nach bk
-%   duerfen hintere weggelassen werden; sl nur zusammen mit sw.
+%   duerfen hintere weggelassen werden; sl nur zusammen mit sw. Wer ein
+%   spaeteres Argument braucht, gibt fuer die davor [] an, etwa
+%   telvora(xy, km, ep, kr, bk, [], [], [], [], sl, sw): sc, li, pu und et
+%   gelten als [] wie nicht angegeben, sl und sw nur beide zugleich (ist nur
+%   eines von beiden [], endet der Aufruf mit einer Fehlermeldung).
 %
 % Dimensionen
 %   ndim  Koordinaten je Knoten         ndof  Freiheitsgrade je Knoten (<= 9)
 %   npe   Knotenpositionen je Element   nep   Parameter je Element
 %   nel   Anzahl der Elemente           nnd   Anzahl der Knoten
 %
-% Argumente (alle als reelle, volle double-Matrizen)
+% Argumente (alle als reelle, volle double-Matrizen mit hoechstens zwei
+% Dimensionen; xy, ep, bk, sc und die Winkel in sw nur mit endlichen Zahlen,
+% also ohne NaN und Inf)
 %   xy  nnd x ndim   Knotenkoordinaten, eine Zeile je Knoten.
 %   km  nel x npe    Koinzidenzmatrix: Knotennummern (ab 1) jedes Elements in
 %                    der Knotenreihenfolge seines Typs (siehe unten).
@@ -36,8 +42,10 @@
 %                    Knoten und Freiheitsgradnummern hinweg); 0 = nicht
 %                    gekoppelt.                                  Vorgabe: keine
 %   pu  nnd x ndof   vorgeschriebene Verschiebungen; ein Wert ungleich 0 wird
-%                    erzwungen, 0 schreibt nichts vor (eine Verschiebung 0
-%                    wird ueber kr festgelegt).                  Vorgabe: keine
+%                    erzwungen, 0 und NaN schreiben nichts vor (NaN kann also
+%                    freie Freiheitsgrade kennzeichnen; eine Verschiebung 0
+%                    wird ueber kr festgelegt); Inf ist nicht erlaubt.
+%                                                                Vorgabe: keine
 %   et  nel x 5      Elementtypen: Spalte 1 Typkennzahl (0 = automatische Wahl
 %                    aus ndim, ndof, npe, nep), Spalte 2 Knotenzahl des
 %                    Elements (nur bei Spalte 1 ungleich 0 benutzt; hoechstens
@@ -107,18 +115,28 @@
 %   - An einem Knoten mit Schraeglager gelten kr, pu und sc in den gedrehten
 %     Richtungen: Freiheitsgrad 1 ist die Verschiebung entlang der
 %     Gleitrichtung (Winkel sw zur x-Achse), Freiheitsgrad 2 die senkrecht
-%     dazu, die das Lager unterdrueckt. bk und u bleiben in x und y.
+%     dazu, die das Lager unterdrueckt; dort ist eine Verschiebung in pu ein
+%     Widerspruch. bk und u bleiben in x und y. Kein Freiheitsgrad eines
+%     Knotens mit Schraeglager darf in li gekoppelt sein (eine Kopplung
+%     haette weder in x und y noch in den gedrehten Richtungen einen Sinn).
 %   - status = 0 bedeutet: die Systemsteifigkeitsmatrix ist nicht positiv
 %     definit (das System ist kinematisch, zu wenig gelagert, oder ein
-%     Pivotverhaeltnis liegt unter 1e-8), oder es fehlte Speicher. Es wird
-%     kein Fehler ausgeloest.
+%     Pivotverhaeltnis liegt unter 1e-8), oder es fehlte Speicher. Eine
+%     Bandmatrix, die groesser waere als der physische Speicher des Rechners
+%     (oder als die Adressraumgrenze des Prozesses, wo eine gesetzt ist), wird
+%     gar nicht erst angefordert; eine Umnummerierung der Knoten verkleinert
+%     die Bandbreite. Es wird kein Fehler ausgeloest.
 %   - Elemente, deren Typ nicht bestimmt werden kann, und entartete Elemente
 %     (Laenge unter 1e-8, Dreieck ohne Flaeche) werden uebergangen.
-%   - Fehlerhafte Argumente und widerspruechliche Randbedingungen (ein
-%     festgehaltener Freiheitsgrad mit vorgeschriebener Verschiebung, eine
-%     gekoppelte Gruppe mit einem festgehaltenen Freiheitsgrad und einer
-%     vorgeschriebenen Verschiebung oder mit zwei verschiedenen Werten)
-%     beenden den Aufruf mit einer Fehlermeldung.
+%   - Fehlerhafte Argumente (auch Felder mit mehr als zwei Dimensionen und
+%     Zahlen, die nicht endlich sind; die Meldung nennt Argument und Zeile)
+%     und widerspruechliche Randbedingungen (ein festgehaltener Freiheitsgrad
+%     mit vorgeschriebener Verschiebung, eine gekoppelte Gruppe mit einem
+%     festgehaltenen Freiheitsgrad und einer vorgeschriebenen Verschiebung
+%     oder mit zwei verschiedenen Werten, ein gekoppelter Freiheitsgrad an
+%     einem Knoten mit Schraeglager, eine vorgeschriebene Verschiebung in der
+%     unterdrueckten Richtung eines Schraeglagers) beenden den Aufruf mit
+%     einer Fehlermeldung.
 %   - Das Modul gibt den Fortschritt (Systemgroesse, Zeiten) auf der
 %     Standardausgabe aus.
 %

@@ -282,3 +282,180 @@ TEST(Results, SpaceFrameCantileverInBothPlanesAndTorsion)
         EXPECT_LT(t.residual, 1e-12);
     }
 }
+
+namespace {
+
+// A plane mesh on [0, 2] x [0, 1] of 2 x 2 cells with the inner corner moved to
+// (1.1, 0.4): four-node quadrilaterals (npe 4), eight-node ones (npe 8, midside nodes
+// on the straight edges) or two triangles per cell (npe 3).  Nodes on the boundary
+// are marked.
+struct PlaneMesh {
+    std::vector<double> xy;
+    std::vector<int> km;
+    std::vector<bool> boundary;
+};
+PlaneMesh planemesh(int npe, int nx = 2, int ny = 2, double W = 2, double H = 1,
+                    bool distort = true)
+{
+    // Grid points (i, j), i = 0..2nx, j = 0..2ny; corners at even i and j.
+    const int gi = 2 * nx + 1, gj = 2 * ny + 1;
+    auto corner = [&](int i, int j, double& x, double& y) {
+        x = W * i / (2.0 * nx);
+        y = H * j / (2.0 * ny);
+        if (distort && i == nx && j == ny && nx == 2 && ny == 2) {
+            x = 1.1;
+            y = 0.4;
+        }
+    };
+    std::vector<int> id(gi * gj, 0);
+    PlaneMesh m;
+    auto node = [&](int i, int j) {
+        int& k = id[j * gi + i];
+        if (k == 0) {
+            double x, y;
+            if (i % 2 == 0 && j % 2 == 0) {
+                corner(i, j, x, y);
+            } else {
+                // A midside point: halfway between its two corners.
+                double x0, y0, x1, y1;
+                const int i0 = i % 2 ? i - 1 : i, i1 = i % 2 ? i + 1 : i;
+                const int j0 = j % 2 ? j - 1 : j, j1 = j % 2 ? j + 1 : j;
+                corner(i0, j0, x0, y0);
+                corner(i1, j1, x1, y1);
+                x = 0.5 * (x0 + x1);
+                y = 0.5 * (y0 + y1);
+            }
+            m.xy.push_back(x);
+            m.xy.push_back(y);
+            m.boundary.push_back(i == 0 || j == 0 || i == gi - 1 || j == gj - 1);
+            k = static_cast<int>(m.boundary.size());
+        }
+        return k;
+    };
+    for (int cy = 0; cy < ny; ++cy) {
+        for (int cx = 0; cx < nx; ++cx) {
+            const int i0 = 2 * cx, i1 = i0 + 2, j0 = 2 * cy, j1 = j0 + 2;
+            // Corners by the rows of the natural square: 1 (+,+), 2 (+,-), 3 (-,+), 4 (-,-).
+            const int c1 = node(i1, j1), c2 = node(i1, j0), c3 = node(i0, j1), c4 = node(i0, j0);
+            if (npe == 3) {
+                m.km.insert(m.km.end(), {c4, c2, c1, c4, c1, c3});
+            } else if (npe == 4) {
+                m.km.insert(m.km.end(), {c1, c2, c3, c4});
+            } else {
+                m.km.insert(m.km.end(), {c1, c2, c3, c4, node(i1, j0 + 1), node(i0, j0 + 1),
+                                         node(i0 + 1, j1), node(i0 + 1, j0)});
+            }
+        }
+    }
+    return m;
+}
+
+}  // namespace
+
+TEST(Results, UniformStressPatchIsExactForEveryPlaneElement)
+{
+    // Boundary displacements of the linear field u = 1e-3 (1 + 2x + 0.5y),
+    // v = 1e-3 (2 - 0.3x + 1.5y): strains (2, 1.5, 0.2) e-3, and with E = 200,
+    // nu = 0.3 the stresses (sx, sy, txy) = 200/0.91 (2.45, 2.1, 0.07) e-3 everywhere,
+    // whatever the thickness (0.5).
+    const double E = 200, nu = 0.3;
+    const double h = E / (1 - nu * nu);
+    const double sx = h * (2 + nu * 1.5) * 1e-3, sy = h * (nu * 2 + 1.5) * 1e-3;
+    const double txy = h * (1 - nu) / 2 * 0.2e-3;
+    const double mises = std::sqrt(sx * sx - sx * sy + sy * sy + 3 * txy * txy);
+    for (int npe : {3, 4, 8}) {
+        SCOPED_TRACE(npe);
+        PlaneMesh mesh = planemesh(npe);
+        const int nel = static_cast<int>(mesh.km.size()) / npe;
+        std::vector<double> ep;
+        for (int e = 0; e < nel; ++e) ep.insert(ep.end(), {0.5, E, nu});
+        Model t(2, 2, npe, 3, mesh.xy, mesh.km, ep);
+        for (int k = 0; k < t.nnd; ++k) {
+            if (!mesh.boundary[k]) continue;
+            const double x = t.xy[2 * k], y = t.xy[2 * k + 1];
+            t.pu[2 * k] = 1e-3 * (1 + 2 * x + 0.5 * y);
+            t.pu[2 * k + 1] = 1e-3 * (2 - 0.3 * x + 1.5 * y);
+        }
+        t.run();
+        const int points = npe == 3 ? 1 : 9;
+        for (int e = 0; e < nel; ++e) {
+            for (int g = 0; g < 9; ++g) {
+                const double* s = &t.stress[e * RES_STRESS + 3 * g];
+                if (g < points) {
+                    EXPECT_NEAR(s[0], sx, 1e-12) << e << " " << g;
+                    EXPECT_NEAR(s[1], sy, 1e-12) << e << " " << g;
+                    EXPECT_NEAR(s[2], txy, 1e-12) << e << " " << g;
+                } else {
+                    EXPECT_TRUE(std::isnan(s[0]) && std::isnan(s[1]) && std::isnan(s[2]));
+                }
+            }
+            for (int c = 0; c < RES_FORCES; ++c) EXPECT_TRUE(std::isnan(t.force(e + 1, c)));
+        }
+        const double want[4] = {sx, sy, txy, mises};
+        for (int k = 0; k < t.nnd; ++k)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_NEAR(t.nodalstress[k * 4 + c], want[c], 1e-12) << k << " " << c;
+        // No loads: the boundary reactions balance each other.
+        EXPECT_NEAR(t.balance(0), 0.0, 1e-12);
+        EXPECT_NEAR(t.balance(1), 0.0, 1e-12);
+    }
+}
+
+TEST(Results, CantileverPlateApproachesBeamTheory)
+{
+    // A plate 10 x 1, thickness 0.1, nu = 0, clamped at x = 0, with a tip load of 1
+    // downwards.  Beam theory at mid-span: sx = M c / I = 5 * 0.5 / (0.1 / 12) = 300
+    // in the top fibre, in tension under the hogging moment.  The nodal stress at the top node of mid-span
+    // approaches it as the mesh (10 x 2 elements) is refined twice.
+    for (int npe : {4, 8}) {
+        SCOPED_TRACE(npe);
+        double last = 1e9;
+        for (int refine : {1, 2, 4}) {
+            const int nx = 10 * refine, ny = 2 * refine;
+            PlaneMesh mesh = planemesh(npe, nx, ny, 10, 1, false);
+            const int nel = static_cast<int>(mesh.km.size()) / npe;
+            std::vector<double> ep;
+            for (int e = 0; e < nel; ++e) ep.insert(ep.end(), {0.1, 1000, 0});
+            Model t(2, 2, npe, 3, mesh.xy, mesh.km, ep);
+            std::vector<int> tip;
+            int top = -1;
+            for (int k = 0; k < t.nnd; ++k) {
+                const double x = t.xy[2 * k], y = t.xy[2 * k + 1];
+                if (x == 0) t.kr[k] = 12;
+                if (x == 10) tip.push_back(k);
+                if (std::fabs(x - 5) < 1e-12 && y == 1) top = k;
+            }
+            for (int k : tip) t.bk[2 * k + 1] = -1.0 / tip.size();
+            t.run();
+            const double err = std::fabs(t.nodalstress[top * 4] - 300.0) / 300.0;
+            // The bilinear element converges about like h^2; the quadratic one is
+            // almost exact for the linear moment already.
+            EXPECT_LT(err, npe == 4 ? last / 2.5 : 1e-4) << refine;
+            last = err;
+            EXPECT_NEAR(t.balance(1), 0.0, 1e-9);
+        }
+        EXPECT_LT(last, 0.04);
+    }
+}
+
+TEST(Results, LinearFieldHasItsConstantGradient)
+{
+    // Two six-node triangles on the unit square, the second numbered clockwise, with
+    // the nodal values of phi = 3 - 2x + 5y: the gradient (-2, 5) in both, at the
+    // centres and at every node.
+    const std::vector<double> xy = {0, 0, 1, 0, 1, 1, 0, 1, 0.5, 0, 1, 0.5, 0.5, 0.5, 0.5, 1, 0, 0.5};
+    Model t(2, 1, 6, 0, xy, {1, 2, 3, 5, 6, 7, 1, 4, 3, 9, 8, 7}, {});
+    for (int k = 0; k < t.nnd; ++k) t.u[k] = 3 - 2 * t.xy[2 * k] + 5 * t.xy[2 * k + 1];
+    ASSERT_EQ(t.evaluate(), 1);
+    for (int e = 0; e < 2; ++e) {
+        EXPECT_NEAR(t.gradient[2 * e], -2.0, 1e-12) << e;
+        EXPECT_NEAR(t.gradient[2 * e + 1], 5.0, 1e-12) << e;
+    }
+    for (int k = 0; k < t.nnd; ++k) {
+        EXPECT_NEAR(t.nodalgradient[2 * k], -2.0, 1e-12) << k;
+        EXPECT_NEAR(t.nodalgradient[2 * k + 1], 5.0, 1e-12) << k;
+        EXPECT_TRUE(std::isnan(t.nodalstress[4 * k]));
+    }
+    for (double v : t.stress) EXPECT_TRUE(std::isnan(v));
+    for (double v : t.forces) EXPECT_TRUE(std::isnan(v));
+}

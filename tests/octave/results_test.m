@@ -108,3 +108,34 @@
 %! endfor
 %! assert (res(1) < 1e-13);
 %! assert (res(2) > 1e-10);
+
+%!test
+%! % The host's layout of the plane results: a quadrilateral and a triangle side by
+%! % side, moved by the linear field u = 1e-3 (1 + 2x), v = 1e-3 (2 + 3y), are in the
+%! % uniform stress D*(2, 3, 0)e-3 at every point (R.stress(e, component, point)) and
+%! % node; the triangle fills its first point only.
+%! xy = [1 1; 1 0; 0 1; 0 0; 2 0];
+%! km = [1 2 3 4; 2 5 1 0];
+%! ep = [0.2 100 0.25; 0.2 100 0.25];
+%! et = [1037 4 0 0 0; 1036 3 0 0 0];
+%! u = 1e-3 * [1 + 2 * xy(:, 1), 2 + 3 * xy(:, 2)];
+%! R = telvora_results (u, xy, km, ep, zeros (5, 2), zeros (5, 2), zeros (5, 2), ...
+%!                      zeros (5, 2), zeros (5, 2), et);
+%! D = 100 / (1 - 0.25 ^ 2) * [1 0.25 0; 0.25 1 0; 0 0 0.375];
+%! sigma = (D * [2; 3; 0] * 1e-3)';
+%! assert (squeeze (R.stress(1, :, :)), repmat (sigma', 1, 9), 1e-14);
+%! assert (R.stress(2, :, 1), sigma, 1e-14);
+%! assert (all (isnan (R.stress(2, :, 2:9)(:))));
+%! mises = sqrt (sigma(1) ^ 2 - sigma(1) * sigma(2) + sigma(2) ^ 2 + 3 * sigma(3) ^ 2);
+%! assert (R.nodalstress, repmat ([sigma mises], 5, 1), 1e-14);
+%! assert (all (isnan (R.forces(:))));
+
+%!test
+%! % A six-node triangle with the values of phi = 1 + 4x - y: gradient (4, -1).
+%! xy = [0 0; 2 0; 0 1; 1 0; 1 0.5; 0 0.5];
+%! phi = 1 + 4 * xy(:, 1) - xy(:, 2);
+%! R = telvora_results (phi, xy, 1:6, zeros (1, 0), zeros (6, 1), zeros (6, 1));
+%! assert (R.gradient, [4 -1], 1e-14);
+%! assert (R.nodalgradient, repmat ([4 -1], 6, 1), 1e-14);
+%! % The element loads -int(N) over the area 1 are balanced by the reactions.
+%! assert (sum (R.reactions), 1, 1e-14);
