@@ -1,11 +1,11 @@
 // Band solver benchmark: decomp_p and subst_p against LAPACK's dpbtrf / dpbtrs from
-// OpenBLAS (single-threaded) and against the straightforward reference, interleaved in
-// one process on the same random positive definite bands.
+// OpenBLAS (single-threaded) and against the straightforward loops (decomp_ref_p,
+// subst_ref_p), interleaved in one process on the same random positive definite bands.
 //
 //   bench_bandsolver [--reps=R] [--kernel=K] [n hbw]...
 //
-// K forces a kernel of decomp_p (1 plain, 2 SSE2, 3 AVX2; default automatic).  Without
-// shapes the standard list runs.  The band rows of the module are LAPACK's lower band
+// K forces a kernel of decomp_p (1 plain, 2 SSE2, 3 AVX2, 4 AVX-512; default automatic).
+// Without shapes the standard list runs.  The band rows of the module are LAPACK's lower band
 // layout with KD = hbw-1 and LDAB = hbw, so both work on the same array.
 #include <chrono>
 #include <cstddef>
@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "bandsolver_ref.h"
 #include "equations/equations.h"
 
 extern "C" {
@@ -130,7 +129,7 @@ void run(const Shape& sh, int reps)
                 t_sub = std::min(t_sub, seconds_since(t0));
             } else if ((turn + rep) % 3 == 1) {
                 Clock::time_point t0 = Clock::now();
-                subst_ref(band.data(), f.data(), u_ref.data(), n, hbw, 1);
+                subst_ref_p(band.data(), f.data(), u_ref.data(), n, hbw, 1);
                 t_subref = std::min(t_subref, seconds_since(t0));
             } else {
                 std::memcpy(x.data(), f.data(), f.size() * sizeof(double));
@@ -144,7 +143,7 @@ void run(const Shape& sh, int reps)
     // The reference once (it is slow), then the floor.
     std::memcpy(ref.data(), K.data(), K.size() * sizeof(double));
     Clock::time_point t0 = Clock::now();
-    const int ok_ref = decomp_ref(ref.data(), n, hbw, 1e-8);
+    const int ok_ref = decomp_ref_p(ref.data(), n, hbw, 1e-8);
     const double t_ref = seconds_since(t0);
     double t_floor = 1e30;
     for (int rep = 0; rep < reps; ++rep)
@@ -192,10 +191,8 @@ int main(int argc, char** argv)
                   {20000, 256},  {10000, 512}, {5000, 1024}};
 
     openblas_set_num_threads(1);
-    const char* avx2 = setbandkernel_p(3) ? "yes" : "no";
-    setbandkernel_p(0);
-    std::printf("CPU: %s\nOpenBLAS: core %s, %s\nAVX2 kernel available: %s\n", cpu_model().c_str(),
-                openblas_get_corename(), openblas_get_config(), avx2);
+    std::printf("CPU: %s\nOpenBLAS: core %s, %s\nkernel of decomp_p: %s\n", cpu_model().c_str(),
+                openblas_get_corename(), openblas_get_config(), bandkernelname_p(bandkernel_p()));
     std::printf("Best of %d runs; times in ms; GF = GFLOP/s counted as n*hbw^2.\n", reps);
     std::printf("       n   hbw |    decomp    dpbtrf       ref |  ratio  GF us  GF lap |"
                 "    subst   dpbtrs subst_ref   floor | /flr  /trs  /ref | same  dev\n");

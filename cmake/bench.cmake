@@ -10,7 +10,6 @@ if(TELVORA_BENCH)
     message(FATAL_ERROR "TELVORA_BENCH needs OpenBLAS (Debian package libopenblas-dev)")
   endif()
   add_executable(bench_bandsolver ${PROJECT_SOURCE_DIR}/bench/bench_bandsolver.cpp)
-  target_include_directories(bench_bandsolver PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(bench_bandsolver PRIVATE telvora_core ${TELVORA_OPENBLAS_LIBRARY})
 
   # Coupled degrees of freedom at scale.

@@ -2,6 +2,8 @@
 #ifndef TELVORA_EQUATIONS_EQUATIONS_H
 #define TELVORA_EQUATIONS_EQUATIONS_H
 
+#include "equations/bandsolver.h"
+
 // Assembly, into a band that holds zeros (as getmem_p gives it).
 int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int ndim,
              int ndof, int npe, int nep, const double* xy, const int* km, const int* et,
@@ -29,12 +31,6 @@ void rotsk_p(double* band, double* rhs, int hbw, int nnd, int ndof, const int* s
              const double* sw);
 void rotback_p(double* u, int nnd, int ndof, const int* sl, const double* sw);
 
-// Band solver.
-int decomp_p(double* band, int n, int hbw, double ratio);
-void subst_p(const double* band, const double* rhs, double* u, int n, int hbw, int nrhs);
-// Test seam: chooses the kernel of decomp_p: 0 automatic (the default), 1 plain C++,
-// 2 SSE2, 3 AVX2.  Every kernel gives the same bits.  Returns 1 when the kernel is
-// available in this build on this processor; otherwise 0, and the choice is unchanged.
-int setbandkernel_p(int kernel);
+// Band solver: equations/bandsolver.h.
 
 #endif

@@ -201,7 +201,7 @@ callcodec::Call truss()
                             arg(4, 2, {0, 0.02, 0, 0, 0, 0, 0, 0.01})}};
 }
 
-// One of the band solver's kernels (1 plain, 2 SSE2, 3 AVX2), fixed by the call.
+// One of the band solver's kernels (BAND_PLAIN .. kBandKernels), fixed by the call.
 int kernelfor(const callcodec::Call& call)
 {
     std::uint64_t h = call.args.size();
@@ -213,7 +213,7 @@ int kernelfor(const callcodec::Call& call)
             h = h * 31 + b;
         }
     }
-    return 1 + static_cast<int>(h % 3);
+    return BAND_PLAIN + static_cast<int>(h % kBandKernels);
 }
 
 // The same call in the scalar form, for a matrix-form call whose dimensions the

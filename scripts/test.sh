@@ -6,6 +6,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
+# The band solver's identity tests fail, rather than skip, when a kernel that this
+# processor has and its system enables is not run (the flags of /proc/cpuinfo).
+if [ -z "${TELVORA_REQUIRE_KERNELS+set}" ] && [ -r /proc/cpuinfo ]; then
+  cpuflags=" $(grep -m1 '^flags' /proc/cpuinfo | cut -d: -f2) "
+  kernels=""
+  for pair in sse2:sse2 avx2:avx2 avx512:avx512f; do
+    case "$cpuflags" in *" ${pair#*:} "*) kernels="$kernels${kernels:+,}${pair%%:*}" ;; esac
+  done
+  export TELVORA_REQUIRE_KERNELS="$kernels"
+  echo "band solver kernels required by the tests: ${kernels:-none}"
+fi
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
@@ -24,5 +36,6 @@ ctest --test-dir build-fuzz --output-on-failure
 
 # The same tests, the module DLL and its host in the 32- and 64-bit Windows builds under
 # Wine; skipped with a notice where mingw-w64 or Wine is missing.
-unset ASAN_OPTIONS UBSAN_OPTIONS
+# (The Windows builds have the plain and SSE2 kernels only.)
+unset ASAN_OPTIONS UBSAN_OPTIONS TELVORA_REQUIRE_KERNELS
 bash scripts/test-windows.sh

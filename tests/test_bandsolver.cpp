@@ -1,6 +1,7 @@
 // Band solver: factorisation with the pivot-ratio test, substitution, notifications.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -139,7 +140,23 @@ TEST(BandSolver, PivotTests)
         const int n = static_cast<int>(c.diag.size());
         Vec band = diagonal_band(c.diag, c.hbw);
         const Vec K = band;
-        ASSERT_EQ(decomp_p(band.data(), n, c.hbw, c.ratio), c.result);
+        DecompFailure why{};
+        ASSERT_EQ(decomp_p(band.data(), n, c.hbw, c.ratio, &why), c.result);
+        // The detail: the row, the test that failed (the ratio test only on a positive
+        // pivot from row 2 on, with hbw >= 2), the pivot and the smallest of rows 1..row-1.
+        EXPECT_EQ(why.row, c.failing_row);
+        if (c.result == 0) {
+            const double g = c.diag[c.failing_row];
+            const bool ratio_failed = c.hbw >= 2 && c.failing_row >= 2 && g > 0.0;
+            EXPECT_EQ(why.reason, ratio_failed ? 2 : 1);
+            EXPECT_TRUE(why.pivot == g || (std::isnan(why.pivot) && std::isnan(g)));
+            double smallest = 0.0;
+            if (c.hbw >= 2)
+                for (int r = 1; r < c.failing_row; ++r) smallest = r == 1 ? c.diag[1] : std::min(smallest, c.diag[r]);
+            EXPECT_EQ(why.smallest, smallest);
+        } else {
+            EXPECT_EQ(why.reason, 0);
+        }
         const int done = c.result ? n : c.failing_row;
         for (int r = 0; r < n; ++r) {
             const double d = band[std::size_t(r) * c.hbw];
@@ -195,6 +212,26 @@ TEST(BandSolver, FailureLeavesLaterRowsAsK)
         ASSERT_EQ(decomp_p(band.data(), n, hbw, 1e-8), 0);
         for (std::size_t i = 0; i < band.size(); ++i)
             EXPECT_EQ(band[i], i < d ? s.U[i] : s.K[i]) << "position " << i;
+    }
+}
+
+// No equations: both routines return at once, touching nothing, with the entry and
+// return notifications; the reference does the same.
+TEST(BandSolver, NoEquations)
+{
+    const std::vector<Recorded> notes{progress(1, 0, 0), progress(1000, 0, 0)};
+    for (int hbw : {0, 1, 16}) {
+        SCOPED_TRACE(hbw);
+        for (auto decomp : {decomp_p, decomp_ref_p}) {
+            NoticeRecorder rec;
+            DecompFailure why{3, 3, 3.0, 3.0};
+            EXPECT_EQ(decomp(nullptr, 0, hbw, 1e-8, &why), 1);
+            EXPECT_EQ(why.row, -1);
+            EXPECT_EQ(rec.all(), notes);
+        }
+        NoticeRecorder rec;
+        subst_p(nullptr, nullptr, nullptr, 0, hbw, 1);
+        EXPECT_EQ(rec.all(), notes);
     }
 }
 

@@ -1,18 +1,47 @@
-// The band solver written straight from its definition, one entry at a time: the
-// reference that the tiled and vectorised kernels of decomp_p and subst_p must match
-// bit for bit.  Same arguments, results and notifications as decomp_p / subst_p.
-#ifndef TELVORA_TESTS_BANDSOLVER_REF_H
-#define TELVORA_TESTS_BANDSOLVER_REF_H
-
+// The band solver's straightforward loops, one entry at a time in the order of the
+// definition: the frame that every kernel runs in (entry, the diagonal case, row 0), the
+// rows that every kernel falls back on, and the reference routines decomp_ref_p and
+// subst_ref_p that the tests and benchmarks hold every kernel to.
 #include <cmath>
 #include <cstddef>
 
+#include "equations/bandsolver.h"
+#include "equations/bandsolver_kernels.h"
 #include "report/report.h"
 
-inline int decomp_ref(double* band, int n, int hbw, double ratio)
+int straightrows_p(double* band, size_t n, size_t w, double ratio, size_t first, double& gmin,
+                   DecompFailure* why)
 {
-    using std::size_t;
+    for (size_t r = first; r < n; ++r) {
+        const size_t k0 = r + 1 >= w ? r + 1 - w : 0;
+        double g = band[r * w];
+        for (size_t k = k0; k < r; ++k) {
+            const double ukr = band[k * w + (r - k)];
+            g -= ukr * ukr;
+        }
+        if (!pivot_passes(g, r, ratio, gmin, why)) return 0;
+        const double root = std::sqrt(g);
+        band[r * w] = root;
+        const double h = 1.0 / root;
+        for (size_t j = r + 1; j < r + w; ++j) {
+            const size_t kj0 = j + 1 >= w ? j + 1 - w : 0;
+            double sum = band[r * w + (j - r)];
+            for (size_t k = kj0; k < r; ++k) sum -= band[k * w + (r - k)] * band[k * w + (j - k)];
+            band[r * w + (j - r)] = sum * h;
+        }
+        msg_p(50, static_cast<int>(r + 1), 0);
+    }
+    return 1;
+}
+
+int decompframe_p(double* band, int n, int hbw, double ratio, DecompFailure* why, BandRows rest)
+{
+    if (why) *why = DecompFailure{-1, 0, 0.0, 0.0};
     msg_p(1, 0, 0);
+    if (n <= 0) {
+        msg_p(1000, 0, 0);
+        return 1;
+    }
     const size_t w = static_cast<size_t>(hbw);
     const size_t rows = static_cast<size_t>(n);
 
@@ -20,6 +49,7 @@ inline int decomp_ref(double* band, int n, int hbw, double ratio)
         for (size_t r = 0; r < rows; ++r) {
             const double g = band[r];
             if (!(g > 0.0)) {
+                if (why) *why = DecompFailure{static_cast<int>(r), 1, g, 0.0};
                 msg_p(1000, 0, 0);
                 return 0;
             }
@@ -30,8 +60,10 @@ inline int decomp_ref(double* band, int n, int hbw, double ratio)
         return 1;
     }
 
+    // Row 0: divided by its root; neither tested against the ratio nor part of the minimum.
     const double g0 = band[0];
     if (!(g0 > 0.0)) {
+        if (why) *why = DecompFailure{0, 1, g0, 0.0};
         msg_p(1000, 0, 0);
         return 0;
     }
@@ -41,44 +73,27 @@ inline int decomp_ref(double* band, int n, int hbw, double ratio)
     msg_p(50, 1, 0);
 
     double gmin = 0.0;
-    for (size_t r = 1; r < rows; ++r) {
-        const size_t k0 = r + 1 >= w ? r + 1 - w : 0;
-        double g = band[r * w];
-        for (size_t k = k0; k < r; ++k) {
-            const double ukr = band[k * w + (r - k)];
-            g -= ukr * ukr;
-        }
-        if (!(g > 0.0)) {
-            msg_p(1000, 0, 0);
-            return 0;
-        }
-        if (r == 1) {
-            gmin = g;
-        } else {
-            if (!(g >= ratio * gmin)) {
-                msg_p(1000, 0, 0);
-                return 0;
-            }
-            if (g < gmin) gmin = g;
-        }
-        const double root = std::sqrt(g);
-        band[r * w] = root;
-        const double h = 1.0 / root;
-        for (size_t j = r + 1; j < r + w; ++j) {
-            const size_t kj0 = j + 1 >= w ? j + 1 - w : 0;
-            double s = band[r * w + (j - r)];
-            for (size_t k = kj0; k < r; ++k) s -= band[k * w + (r - k)] * band[k * w + (j - k)];
-            band[r * w + (j - r)] = s * h;
-        }
-        msg_p(50, static_cast<int>(r + 1), 0);
-    }
+    const int result = rest(band, rows, w, ratio, gmin, why);
     msg_p(1000, 0, 0);
-    return 1;
+    return result;
 }
 
-inline void subst_ref(const double* band, const double* rhs, double* u, int n, int hbw, int nrhs)
+namespace {
+
+int straightrest(double* band, size_t n, size_t w, double ratio, double& gmin, DecompFailure* why)
 {
-    using std::size_t;
+    return straightrows_p(band, n, w, ratio, 1, gmin, why);
+}
+
+}  // namespace
+
+int decomp_ref_p(double* band, int n, int hbw, double ratio, DecompFailure* why)
+{
+    return decompframe_p(band, n, hbw, ratio, why, straightrest);
+}
+
+void subst_ref_p(const double* band, const double* rhs, double* u, int n, int hbw, int nrhs)
+{
     msg_p(1, 0, 0);
     if (nrhs <= 0 || n <= 0) {
         msg_p(1000, 0, 0);
@@ -123,5 +138,3 @@ inline void subst_ref(const double* band, const double* rhs, double* u, int n, i
     }
     msg_p(1000, 0, 0);
 }
-
-#endif
