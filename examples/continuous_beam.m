@@ -42,3 +42,10 @@ fprintf('  %6d  %7.2f  %10.3f  %11.4f\n', [(1:nnd)', x', 1000 * u]');
 bild = fullfile(fileparts(mfilename('fullpath')), 'continuous_beam.png');
 telvora_plot(xy, km, u, 'wdown', 'on', 'kr', kr, 'bk', bk, 'file', bild);
 fprintf('\nBild gespeichert: %s\n', bild);
+
+% Biegemomente (auf der Zugseite, w und M positiv nach unten), neben diesem Beispiel gespeichert
+R = telvora_results(u, xy, km, ep, kr, bk);
+bild = fullfile(fileparts(mfilename('fullpath')), 'continuous_beam_moment.png');
+telvora_plot(xy, km, u, 'results', R, 'ep', ep, 'diagram', 'M', 'wdown', 'on', 'kr', kr, ...
+             'file', bild);
+fprintf('Bild gespeichert: %s\n', bild);

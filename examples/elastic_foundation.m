@@ -31,3 +31,10 @@ fprintf('  %6d  %7.2f  %10.3f  %11.4f  %11.1f\n', ...
 bild = fullfile(fileparts(mfilename('fullpath')), 'elastic_foundation.png');
 telvora_plot(xy, km, u, 'wdown', 'on', 'kr', kr, 'bk', bk, 'file', bild);
 fprintf('\nBild gespeichert: %s\n', bild);
+
+% Biegemomente (auf der Zugseite, w und M positiv nach unten), neben diesem Beispiel gespeichert
+R = telvora_results(u, xy, km, ep, kr, bk);
+bild = fullfile(fileparts(mfilename('fullpath')), 'elastic_foundation_moment.png');
+telvora_plot(xy, km, u, 'results', R, 'ep', ep, 'diagram', 'M', 'wdown', 'on', 'bk', bk, ...
+             'file', bild);
+fprintf('Bild gespeichert: %s\n', bild);

@@ -72,3 +72,9 @@ fprintf('  Balkentheorie       %8.4f\n', 1000 * beam);
 bild = fullfile(fileparts(mfilename('fullpath')), 'plane_stress_plate.png');
 telvora_plot(xy, q8, u8, 'fill', 'on', 'kr', kr8, 'bk', bk8, 'file', bild);
 fprintf('\nBild gespeichert: %s\n', bild);
+
+% Vergleichsspannung nach von Mises im Netz mit 8 Knoten je Viereck, neben diesem Beispiel gespeichert
+R = telvora_results(u8, xy, q8, repmat(ep1, size(q8, 1), 1), kr8, bk8);
+bild = fullfile(fileparts(mfilename('fullpath')), 'plane_stress_plate_mises.png');
+telvora_plot(xy, q8, u8, 'results', R, 'contour', 'mises', 'kr', kr8, 'bk', bk8, 'file', bild);
+fprintf('Bild gespeichert: %s\n', bild);

@@ -33,3 +33,9 @@ fprintf('  %6d  %11.4f  %11.4f  %11.4f\n', [(1:8)', 1000 * u]');
 bild = fullfile(fileparts(mfilename('fullpath')), 'portal_frame.png');
 telvora_plot(xy, km, u, 'labels', 'on', 'kr', kr, 'bk', bk, 'file', bild);
 fprintf('\nBild gespeichert: %s\n', bild);
+
+% Biegemomente (auf der Zugseite), neben diesem Beispiel gespeichert
+R = telvora_results(u, xy, km, ep, kr, bk);
+bild = fullfile(fileparts(mfilename('fullpath')), 'portal_frame_moment.png');
+telvora_plot(xy, km, u, 'results', R, 'ep', ep, 'diagram', 'M', 'kr', kr, 'bk', bk, 'file', bild);
+fprintf('Bild gespeichert: %s\n', bild);

@@ -49,3 +49,9 @@ fprintf('\nIt / a^4 = %.4f (genau: 0.1406)\n', It / a^4);
 bild = fullfile(fileparts(mfilename('fullpath')), 'scalar_field.png');
 telvora_plot(xy, km, phi, 'kr', kr, 'file', bild);
 fprintf('\nBild gespeichert: %s\n', bild);
+
+% Betrag des Gradienten von phi (proportional zur Schubspannung), neben diesem Beispiel gespeichert
+R = telvora_results(phi, xy, km, ep, kr, bk);
+bild = fullfile(fileparts(mfilename('fullpath')), 'scalar_field_gradient.png');
+telvora_plot(xy, km, phi, 'results', R, 'contour', 'grad', 'kr', kr, 'file', bild);
+fprintf('Bild gespeichert: %s\n', bild);

@@ -32,3 +32,9 @@ fprintf('  %6d  %10.4f  %10.4f  %10.4f  %10.4f  %10.4f  %10.4f\n', [(1:8)', 1000
 bild = fullfile(fileparts(mfilename('fullpath')), 'space_frame.png');
 telvora_plot(xy, km, u, 'labels', 'on', 'kr', kr, 'bk', bk, 'file', bild);
 fprintf('\nBild gespeichert: %s\n', bild);
+
+% Biegemomente My (Biegung in der lokalen x-z-Ebene, auf der Zugseite), neben diesem Beispiel gespeichert
+R = telvora_results(u, xy, km, ep, kr, bk);
+bild = fullfile(fileparts(mfilename('fullpath')), 'space_frame_moment.png');
+telvora_plot(xy, km, u, 'results', R, 'diagram', 'My', 'kr', kr, 'file', bild);
+fprintf('Bild gespeichert: %s\n', bild);

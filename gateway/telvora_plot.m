@@ -201,7 +201,8 @@ function [h, scale] = telvora_plot(xy, km, u, varargin)
   texts = cell(0, 4);   % texts to place where they do not overlap
 
   if diagram
-    [scale, ttl, axisname, texts] = draw_diagram(ax, m, opts);
+    marked = find(any(cond.held | cond.spring | cond.prescribed ~= 0 | cond.loads ~= 0, 2));
+    [scale, ttl, axisname, texts] = draw_diagram(ax, m, opts, marked);
   elseif contour
     if isempty(opts.scale)
       shift = 0;
@@ -225,7 +226,7 @@ function [h, scale] = telvora_plot(xy, km, u, varargin)
   % Axes: equal units, a margin around everything drawn.
   finish_axes(ax, m, axisname, scale, ~isempty(colours));
   place_texts(ax, m, opts, texts);
-  title(ax, ttl);
+  title(ax, ttl, 'FontSize', 10);
   hold(ax, 'off');
   % The colour bar comes before the axis labels are set again: some toolkits
   % drop labels set before it.
@@ -240,7 +241,7 @@ function [h, scale] = telvora_plot(xy, km, u, varargin)
     end
     colorbar(ax);
     axis_labels(ax, m, axisname);
-    title(ax, ttl);
+    title(ax, ttl, 'FontSize', 10);
   end
 
   if ~isempty(opts.file)
@@ -1089,7 +1090,7 @@ end
 % ---------------------------------------------------------------------------
 % Force diagrams
 
-function [dscale, ttl, axisname, texts] = draw_diagram(ax, m, opts)
+function [dscale, ttl, axisname, texts] = draw_diagram(ax, m, opts, marked)
   R = opts.results;
   nel = size(m.km, 1);
   if isempty(R) || ~isfield(R, 'forces') || ~isnumeric(R.forces) || ~isequal(size(R.forces), [nel 12])
@@ -1152,8 +1153,10 @@ function [dscale, ttl, axisname, texts] = draw_diagram(ax, m, opts)
   [x0, y0, z0] = along(beam_coords(m), segment_path(m.km, members));
   draw_line(ax, m, x0, y0, z0, 'Color', grey, 'LineWidth', 1.5, 'Tag', 'undeformed');
   verts = zeros(0, 3);
-  faces = {};
+  faces = cell(0, 1);
   curve = zeros(0, 3);
+  ends = zeros(0, 6);
+  endtexts = cell(0, 4);
   texts = cell(0, 4);
   c = beam_coords(m);
   for k = find(has)'
@@ -1176,26 +1179,26 @@ function [dscale, ttl, axisname, texts] = draw_diagram(ax, m, opts)
     base = (1 - t) * p1 + t * p2;
     top = base + dscale * v * nrm;
     np = numel(t);
+    % Triangles between the member and the diagram (the only filled patches
+    % every toolkit draws in space).
     first = size(verts, 1);
-    verts = [verts; base([1 end], :); top]; %#ok<AGROW>
-    faces{end + 1} = first + [1, 3:np + 2, 2]; %#ok<AGROW>
+    verts = [verts; base; top]; %#ok<AGROW>
+    i = (1:np - 1)';
+    faces{end + 1} = first + [i, i + 1, np + i + 1; i, np + i + 1, np + i]; %#ok<AGROW>
     curve = [curve; top; nan(1, 3)]; %#ok<AGROW>
-    % Values at the ends and at the extreme within the member.
-    mark = [1, np];
+    % The extreme within the member, and both ends (sorted out below).
     [~, inner] = max(abs(v));
     if inner > 1 && inner < np && abs(v(inner)) > 1.02 * max(abs(v([1 end]))) + 1e-12 * largest
-      mark = [inner, mark]; %#ok<AGROW>
+      texts(end + 1, :) = value_text(top(inner, :), v(inner), nrm, m.extent, largest); %#ok<AGROW>
     end
-    for q = mark
-      pos = top(q, :) + 0.02 * m.extent * nrm * sign_or_one(v(q));
-      texts(end + 1, :) = {pos, sprintf('%.3g', v(q)), 'value', abs(v(q))}; %#ok<AGROW>
-    end
+    dir = (p2 - p1) / max(norm(p2 - p1), realmin);
+    ends(end + 1, :) = [m.km(e, 1), v(1), abs(v(1)) >= abs(v(2)), dir]; %#ok<AGROW>
+    ends(end + 1, :) = [m.km(e, 2), v(np), abs(v(np)) >= abs(v(np - 1)), -dir]; %#ok<AGROW>
+    endtexts(end + 1, :) = value_text(top(1, :), v(1), nrm, m.extent, largest); %#ok<AGROW>
+    endtexts(end + 1, :) = value_text(top(np, :), v(np), nrm, m.extent, largest); %#ok<AGROW>
   end
-  width = max(cellfun(@numel, faces));
-  F = nan(numel(faces), width);
-  for k = 1:numel(faces)
-    F(k, 1:numel(faces{k})) = faces{k};
-  end
+  texts = [texts; end_values(ends, endtexts, marked, largest)];
+  F = cat(1, faces{:});
   if m.space
     patch('Parent', ax, 'Faces', F, 'Vertices', verts, 'FaceColor', [0.75 0.85 1], ...
           'EdgeColor', 'none', 'Tag', 'diagramfill');
@@ -1215,10 +1218,54 @@ function [dscale, ttl, axisname, texts] = draw_diagram(ax, m, opts)
     lo = min(lo, min(courses{k}.v));
     hi = max(hi, max(courses{k}.v));
   end
-  ttl = sprintf('%s: %.3g bis %.3g', long.(comp), lo, hi);
+  ttl = sprintf('%s: %s bis %s', long.(comp), number(lo), number(hi));
   axisname = comp;
   if ~m.only_beams
     axisname = 'y';
+  end
+end
+
+% A value written beside the diagram, away from the member; values that are
+% rounding noise of the largest are written as 0.
+function t = value_text(p, v, nrm, extent, largest)
+  if abs(v) <= 1e-9 * largest
+    v = 0;
+  end
+  t = {p + 0.02 * extent * nrm * sign_or_one(v), sprintf('%.3g', v), 'value', abs(v)};
+end
+
+% The values at the member ends worth writing: not where the diagram runs on
+% smoothly through a node (two members in line, the same value, no support or
+% load there, no peak), and once where two members in line meet with one value.
+function texts = end_values(ends, endtexts, marked, largest)
+  keep = true(size(ends, 1), 1);
+  nodes = unique(ends(:, 1));
+  for k = nodes'
+    at = find(ends(:, 1) == k);
+    if numel(at) ~= 2
+      continue;
+    end
+    a = ends(at(1), :);
+    b = ends(at(2), :);
+    inline = dot(a(4:6), b(4:6)) < -0.999;
+    same = abs(a(2) - b(2)) <= 1e-9 * largest + 1e-6 * abs(a(2));
+    if inline && same
+      keep(at(2)) = false;
+      if ~any(marked == k) && ~(a(3) && b(3))
+        keep(at(1)) = false;
+      end
+    end
+  end
+  texts = endtexts(keep, :);
+end
+
+% A number for a title: four digits, whole numbers up to a million without an
+% exponent.
+function t = number(v)
+  if abs(v) >= 1e4 && abs(v) < 1e6
+    t = sprintf('%.0f', v);
+  else
+    t = sprintf('%.4g', v);
   end
 end
 
@@ -1316,7 +1363,7 @@ function [colours, ttl] = draw_contour(ax, m, opts, shift)
   R = opts.results;
   what = opts.contour;
   long = struct('mises', 'von-Mises-Spannung', 'sx', 'Spannung sx', 'sy', 'Spannung sy', ...
-                'txy', 'Schubspannung txy', 'phi', 'Feldgroesse phi', 'grad', 'Betrag des Gradienten |grad phi|');
+                'txy', 'Schubspannung txy', 'phi', 'Feldgroesse phi', 'grad', '|grad phi|');
   if any(strcmp(what, {'phi', 'grad'}))
     elems = find(m.family == m.FIELD);
     if isempty(elems)
@@ -1387,7 +1434,7 @@ function [colours, ttl] = draw_contour(ax, m, opts, shift)
   used = m.km(elems, :);
   used = unique(used(element_positions(m.family(elems), m.nn(elems), size(m.km, 2))));
   colours = value(used);
-  ttl = sprintf('%s: %.4g bis %.4g', long.(what), min(colours), max(colours));
+  ttl = sprintf('%s: %s bis %s', long.(what), number(min(colours)), number(max(colours)));
 end
 
 function v = results_field(R, name, nnd, cols)
@@ -1608,6 +1655,28 @@ function ticks = nice_ticks(a, b, n)
   ticks(abs(ticks) < 1e-12 * step) = 0;
 end
 
+% Points along the lines of the support and load symbols, a few pixels apart.
+function p = symbol_points(ax)
+  p = zeros(0, 3);
+  tags = {'fixed', 'roller', 'clamped', 'rotation', 'spring', 'prescribed', 'load', 'moment'};
+  for o = findobj(ax, 'Type', 'line')'
+    if ~any(strcmp(get(o, 'Tag'), tags))
+      continue;
+    end
+    x = get(o, 'XData'); y = get(o, 'YData'); z = get(o, 'ZData');
+    if isempty(z)
+      z = zeros(size(x));
+    end
+    q = [x(:), y(:), z(:)];
+    for k = 1:size(q, 1) - 1
+      if all(isfinite(q(k, :))) && all(isfinite(q(k + 1, :)))
+        t = linspace(0, 1, 8)';
+        p = [p; (1 - t) * q(k, :) + t * q(k + 1, :)]; %#ok<AGROW>
+      end
+    end
+  end
+end
+
 % Node and element numbers and the texts of a diagram, each written only where
 % it overlaps none written before it (all of them with 'labels', 'all').
 function place_texts(ax, m, opts, texts)
@@ -1633,8 +1702,11 @@ function place_texts(ax, m, opts, texts)
   if isempty(texts)
     return;
   end
-  % Positions on the screen in pixels of the axes box.
+  % Positions on the screen in pixels of the axes box, and of the symbols of
+  % supports and loads.
   pts = cat(1, texts{:, 1});
+  symbols = symbol_points(ax);
+  pts = [pts; symbols];
   if m.space
     [az, el] = view(ax);
     az = az * pi / 180;
@@ -1656,15 +1728,21 @@ function place_texts(ax, m, opts, texts)
   if m.only_beams && m.wdown
     scr(2, :) = -scr(2, :);
   end
+  n = size(texts, 1);
   placed = zeros(0, 4);
-  keep = false(size(texts, 1), 1);
+  taken = [scr(1, n + 1:end)' - 3, scr(2, n + 1:end)' - 3, scr(1, n + 1:end)' + 3, scr(2, n + 1:end)' + 3];
+  keep = false(n, 1);
   for k = 1:size(texts, 1)
     w = 6.5 * numel(texts{k, 2}) + 2;
     b = [scr(1, k), scr(2, k) - 6, scr(1, k) + w, scr(2, k) + 6];
     if strcmp(texts{k, 3}, 'elementlabel')
       b([1 3]) = b([1 3]) - w / 2;   % element numbers are centred
     end
-    free = ~any(b(1) < placed(:, 3) & placed(:, 1) < b(3) & b(2) < placed(:, 4) & placed(:, 2) < b(4));
+    others = placed;
+    if strcmp(texts{k, 3}, 'elementlabel')
+      others = [placed; taken];   % element numbers also give way to the symbols
+    end
+    free = ~any(b(1) < others(:, 3) & others(:, 1) < b(3) & b(2) < others(:, 4) & others(:, 2) < b(4));
     if opts.labels == 2 || free
       keep(k) = true;
       placed(end + 1, :) = b; %#ok<AGROW>

@@ -10,12 +10,17 @@
 %!  out__ = evalc ("run (fullfile (folder__, [name '.m']));");
 %!  picture__ = fullfile (folder__, [name ".png"]);
 %!  assert (! isempty (strfind (out__, ["Bild gespeichert: " picture__])), name);
-%!  info__ = dir (picture__);
-%!  assert (numel (info__) == 1 && info__.bytes > 0, name);
+%!  % Every picture it names (the result, and a diagram or contour) was written there.
+%!  said__ = regexp (out__, "Bild gespeichert: ([^\n]*)", "tokens");
+%!  for k__ = 1:numel (said__)
+%!    info__ = dir (said__{k__}{1});
+%!    assert (strncmp (said__{k__}{1}, folder__, numel (folder__)), said__{k__}{1});
+%!    assert (numel (info__) == 1 && info__.bytes > 0, said__{k__}{1});
+%!  endfor
 %!  close all;
 %!  confirm_recursive_rmdir (false, "local");
 %!  rmdir (folder__, "s");
-%!  vars = setdiff (who (), {"folder__", "out__", "picture__", "info__", "name"});
+%!  vars = setdiff (who (), {"folder__", "out__", "picture__", "info__", "said__", "k__", "name"});
 %!  ws = struct ();
 %!  for i = 1:numel (vars)
 %!    ws.(vars{i}) = eval (vars{i});

@@ -376,6 +376,23 @@
 %! endfor
 
 %!test
+%! % Through the real modules: a fixed-base portal frame under a sway load bends
+%! % its columns in double curvature; each moment lies on the side its fibres are
+%! % pulled: the left column's foot outside (left), its head inside (right).
+%! xy = [0 0; 0 4; 6 4; 6 0]; km = [1 2; 2 3; 4 3];
+%! a = {xy, km, [1e4 1e6 0 0; 1e6 1e6 0 0; 1e4 1e6 0 0], [1 1 1; 0 0 0; 0 0 0; 1 1 1], ...
+%!      [0 0 0; 10 0 0; 0 0 0; 0 0 0]};
+%! evalc ("[status, u] = telvora (a{:});");
+%! R = telvora_results (u, a{:});
+%! h = telvora_plot (xy, km, u, "results", R, "ep", a{3}, "diagram", "M", "visible", "off");
+%! x = objdata (h, "diagram", "XData");
+%! y = objdata (h, "diagram", "YData");
+%! foot = find (! isnan (x), 1);
+%! head = find (isnan (x), 1) - 1;
+%! assert (x(foot) < 0 && x(head) > 0 && abs (y(head) - 4) < 1e-12);
+%! close (h);
+
+%!test
 %! % Contours: a patch of a quadrilateral and triangles under uniform stress is
 %! % coloured by the one exact value; a quadratic field (which both quadratic
 %! % elements reproduce) is coloured exactly by its value at the centre of every
