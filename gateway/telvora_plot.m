@@ -1567,8 +1567,8 @@ function finish_axes(ax, m, axisname, scale, colourbar)
     if m.only_beams && w / hgt > box_ratio
       % A beam stays a strip: the box is made as flat as the beam (at least a
       % quarter of the figure high) rather than left empty.
-      pos(1) = pos(1) + 0.03;   % room for the values on the vertical axis
-      pos(3) = pos(3) - 0.03;
+      pos(1) = pos(1) + 0.06;   % room for the values on the vertical axis
+      pos(3) = pos(3) - 0.06;
       flat = min(pos(4), max(0.25, pos(3) * 640 / 480 * hgt / w));
       pos(2) = pos(2) + (pos(4) - flat) / 2;
       pos(4) = flat;
@@ -1585,8 +1585,17 @@ function finish_axes(ax, m, axisname, scale, colourbar)
     set(ax, 'XLim', [lo(1) hi(1)], 'YLim', [lo(2) hi(2)], 'DataAspectRatio', [1 1 1]);
     if m.only_beams
       % The vertical axis shows the drawn quantity itself, not its scaled length.
-      ticks = nice_ticks(lo(2) / scale, hi(2) / scale, 4);
-      set(ax, 'YTick', ticks * scale, 'YTickLabel', tick_texts(ticks));
+      % Very small or large values get a common power of ten in the axis label,
+      % which keeps the tick texts short.
+      ticks = nice_ticks(lo(2) / scale, hi(2) / scale, 5);
+      power = floor(log10(max(abs(ticks))));
+      if isempty(power) || ~isfinite(power) || (power >= -1 && power <= 3)
+        power = 0;
+      end
+      set(ax, 'YTick', ticks * scale, 'YTickLabel', tick_texts(ticks / 10 ^ power));
+      if power ~= 0
+        ylabel(ax, sprintf('%s / 1e%d', axisname, power));
+      end
       if m.wdown
         set(ax, 'YDir', 'reverse');
       end
