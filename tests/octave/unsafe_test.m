@@ -27,6 +27,12 @@
 %!       [zeros(nnd - 1, 2); 1 0]};
 %!endfunction
 
+%!function u = mirrored (varargin)
+%!  % The displacements of the model mirrored at the y axis: ux changes its sign.
+%!  [~, u] = telvora (varargin{:});
+%!  u(:, 1) = 0 - u(:, 1);  % +0 where u is zero, as the module gives it
+%!endfunction
+
 %!test
 %! % The three-bar truss with node 2 on a 30 degree roller, every argument given.
 %! XY = 1; KM = 2; EP = 3; KR = 4; BK = 5; SC = 6; LI = 7; PU = 8; ET = 9; SL = 10; SW = 11;
@@ -41,8 +47,17 @@
 %! nan3 = m{BK}; nan3(3, 1) = NaN;
 %! big = 2^19;  % a band of 8.8 TB, beyond any machine's memory
 %! km8000 = [m{KM}, zeros(3, 7998)];
+%! % A square of four nodes (1 = (1,1), 2 = (1,0), 3 = (0,1), 4 = (0,0)) held at 3 and 4,
+%! % and its eight-node form (midsides 5 (1-2), 6 (3-4), 7 (1-3), 8 (2-4)).
+%! q4 = {[1 1; 1 0; 0 1; 0 0], 1:4, [1 1000 0.3], [0 0; 0 0; 1 1; 1 1], [0 -1; 0 0; 0 0; 0 0]};
+%! q8 = {[q4{1}; 1 0.5; 0 0.5; 0.5 1; 0.5 0], 1:8, q4{3}, [0 0; 0 0; 1 1; 1 1; 0 0; 1 1; 0 0; 0 0], ...
+%!       [q4{5}; zeros(4, 2)]};
+%! concave = q4{1}; concave(1, :) = [0.2 0.2];
+%! bowtie = q8{1}([2 1 3 4 5 6 8 7], :);  % corners 1 and 2 exchanged, with their midsides
+%! bowtie([5 7 8], :) = [1 0.5; 0.5 0.5; 0.5 0.5];
 %! % name, arguments, then either the message and identifier of the refusal, or the
-%! % status and the arguments whose result must come out bit for bit ({} for zeros).
+%! % status and the arguments whose result must come out bit for bit ({} for zeros; a
+%! % function gives the expected displacements).
 %! cases = {
 %!   "coupled suppressed direction at the skew node", with(m, LI, [0 0; 0 1; 0 1]), ...
 %!     "Freiheitsgrad 2 von Knoten 2 ist ueber li gekoppelt, der Knoten hat aber ein Schraeglager.", "telvora:contradiction"
@@ -74,6 +89,10 @@
 %!   "one bar over 8000 nodes", onebar(8000), 0, {}
 %!   "one bar beyond the memory", onebar(big), 0, {}
 %!   "km of 8000 columns, the bars typed", with(m, KM, km8000, ET, repmat([10 2 0 0 0], 3, 1)), 1, m
+%!   "concave quadrilateral", with(q4, XY, concave), 0, {}
+%!   "eight-node bow-tie", with(q8, XY, bowtie), 0, {}
+%!   "clockwise quadrilateral", with(q4, XY, [-q4{XY}(:, 1), q4{XY}(:, 2)]), 1, @() mirrored(q4{:})
+%!   "clockwise eight-node quadrilateral", with(q8, XY, [-q8{XY}(:, 1), q8{XY}(:, 2)]), 1, @() mirrored(q8{:})
 %!   "[] for sc, li, pu and et", with(m, SC, [], LI, [], PU, [], ET, []), 1, m
 %!   "[] for li only, scalar form", [{2, 2, 2, 1, 3, 3}, with(m, LI, [])], 1, m
 %!   "[] for sl and sw", with(m, KR, [1 1; 0 1; 0 0], SL, [], SW, []), 1, with(m(1:9), KR, [1 1; 0 1; 0 0])
@@ -93,6 +112,8 @@
 %!     assert (o.status == a, name);
 %!     if (isempty (b))
 %!       assert (all (o.bits == 0), name);
+%!     elseif (is_function_handle (b))
+%!       assert (isequal (o.bits, typecast (b ()(:), "uint64")), name);
 %!     else
 %!       assert (isequal (o.bits, getfield (outcome (b{:}), "bits")), name);
 %!     endif
