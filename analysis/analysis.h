@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "equations/band.h"
+
 // The least admissible ratio of a reduced pivot to the smallest one before it.
 constexpr double PIVOT_RATIO = 1e-8;
 
@@ -18,11 +20,6 @@ int solvemod_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
 int convli_p(int* li, int nnd, int ndof);
 int restli_p(int* li, int nnd, int ndof);
 
-// Band profile: writes n = ndof*nnd through n_out and returns the half bandwidth.
-int calchbw_p(const int* km, const int* et, const int* li, int nel, int npe, int ndof,
-              int nnd, int& n_out);
-
-// Band position of the stored entry that receives a contribution to K(i, j).
-std::size_t bandpos_p(const int* li, int i, int j, int hbw);
+// The band profile (calchbw_p) and positions (bandpos_p): equations/band.h.
 
 #endif

@@ -45,7 +45,7 @@ void notpositive(const DecompFailure& why, const int* li, int n)
     o.pivot = why.pivot;
     o.smallest = why.smallest;
     if (why.row < 0 || why.row >= n) return;
-    const int master = li[why.row] > why.row ? li[why.row] : why.row;
+    const int master = mastereq_p(li, why.row);
     // A group's master is its highest equation, so equation 0 is never one (and its
     // slaves' value 0 is that of every uncoupled equation).
     int members = 1;
@@ -136,7 +136,7 @@ int solvemod_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
         }
         // Each slave takes its master's displacement, in the frame the solver used.
         for (int i = 0; i < n; ++i)
-            if (li[i] > i) u[i] = u[li[i]];
+            u[i] = u[mastereq_p(li, i)];
         if (ndim == 2) rotback_p(u, nnd, ndof, sl, sw);
     }
 

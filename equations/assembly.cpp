@@ -2,20 +2,20 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "analysis/analysis.h"
 #include "elements/elements.h"
+#include "equations/band.h"
 #include "equations/equations.h"
 #include "model/memory.h"
 #include "report/report.h"
 
 namespace {
 
-// Equation that receives contributions to equation i: its master when i is a
-// coupled slave, else i itself.  A master outside 0..count-1 is not followed.
+// Equation that receives contributions to equation i: its master (mastereq_p); a
+// master outside 0..count-1 is not followed.
 inline int target_eq(const int* li, int i, int count)
 {
-    if (li && li[i] > i && li[i] < count) return li[i];
-    return i;
+    const int m = mastereq_p(li, i);
+    return m < count ? m : i;
 }
 
 // Node count that the band profile took for element e: column 2 of its type row
@@ -46,7 +46,7 @@ bool element_fits(int ndof_e, int npe_e, int ndof, int npe, int nnd, std::size_t
 inline void addentry(double* band, const int* li, int i, int j, int hbw, double v)
 {
     const std::size_t pos = bandpos_p(li, i, j, hbw);
-    if (i != j && (li[i] > i ? li[i] : i) == (li[j] > j ? li[j] : j)) v = v + v;
+    if (i != j && mastereq_p(li, i) == mastereq_p(li, j)) v = v + v;
     band[pos] += v;
 }
 
