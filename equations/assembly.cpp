@@ -98,7 +98,7 @@ int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int nd
     double* Ke = static_cast<double*>(getmem_p(mm_fits ? m * m : SIZE_MAX, sizeof(double)));
     double* fe = static_cast<double*>(getmem_p(m_fits ? m : SIZE_MAX, sizeof(double)));
     if (!Ke || !fe) {
-        msg_p(400, 410);
+        failure_p(MSG_NOELEMENT);
         freemem_p(Ke);
         freemem_p(fe);
         return 0;
@@ -106,7 +106,7 @@ int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int nd
 
     // The band comes zero-filled from getmem_p and is not cleared again: pages that no
     // element reaches are never touched.
-    msg_p(0, 0, 0);
+    msg_p(NOTE_ASSEMBLY, 0, 0);
 
     for (int e = 0; e < nel; ++e) {
         // The host's interrupt ends the assembly; the caller tells it from a failure.
@@ -160,17 +160,17 @@ int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int nd
                             addentry(band, li, baseB + j, baseA + k, hbw,
                                      Ke[(pa + k) * me + pb + j]);
                 }
-                msg_p(10, A, B);
+                msg_p(NOTE_PAIR, A, B);
             }
             for (int j = 0; j < ndof_e; ++j) {
                 const int t = target_eq(li, baseA + j, n);
                 rhs[t] += fe[pa + j];
             }
-            msg_p(20, A, B);
+            msg_p(NOTE_LOADS, A, B);
         }
     }
 
-    msg_p(1000, 0, 0);
+    msg_p(NOTE_DONE, 0, 0);
     freemem_p(Ke);
     freemem_p(fe);
     return 1;
