@@ -169,7 +169,7 @@ int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const doub
     fill(r.nodalgradient, nodes * 2, 0.0);
     r.residual = NaN;
 
-    // K*u and f = nodal plus element loads, kept apart for the residual.
+    // K*u and f = nodal plus element loads (node-major), kept apart for the residual.
     double* Ku = static_cast<double*>(getmem_p(n, sizeof(double)));
     double* f = static_cast<double*>(getmem_p(n, sizeof(double)));
     double* Ke = static_cast<double*>(getmem_p(m * m, sizeof(double)));
@@ -188,6 +188,9 @@ int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const doub
     }
     int* scount = count;
     int* gcount = count + nodes;
+    // Column c of an element-wise (node-wise) result.
+    auto ecol = [&](double* a, int c) { return a + static_cast<std::size_t>(c) * els; };
+    auto ncol = [&](double* a, int c) { return a + static_cast<std::size_t>(c) * nodes; };
 
     for (std::size_t i = 0; i < n; ++i) f[i] = bk[i];
 
@@ -225,65 +228,73 @@ int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const doub
         double ex[8], ey[8], ez[8], nodal[8 * 3];
         gathel_p(*t, static_cast<int>(e + 1), xy, km, npe, ndim, ex, ey, ez);
         const double* par = ep + e * static_cast<std::size_t>(nep);
-        if (lineforces(*t, ex, ey, ez, par, ue, r.forces + e * RES_FORCES)) continue;
-        if (planestress(code, ex, ey, par, ue, r.stress + e * RES_STRESS, nodal)) {
+        double out[RES_STRESS];
+        fill(out, RES_STRESS, NaN);
+        if (lineforces(*t, ex, ey, ez, par, ue, out)) {
+            for (int c = 0; c < RES_FORCES; ++c) ecol(r.forces, c)[e] = out[c];
+        } else if (planestress(code, ex, ey, par, ue, out, nodal)) {
+            for (int c = 0; c < RES_STRESS; ++c) ecol(r.stress, c)[e] = out[c];
             for (int a = 0; a < npe_e; ++a) {
                 const std::size_t k = static_cast<std::size_t>(row[a] - 1);
-                for (int c = 0; c < 3; ++c) r.nodalstress[k * RES_NODALSTRESS + c] += nodal[3 * a + c];
+                for (int c = 0; c < 3; ++c) ncol(r.nodalstress, c)[k] += nodal[3 * a + c];
                 ++scount[k];
             }
-            continue;
-        }
-        if (code == 2036 && fieldgrad(ex, ey, ue, 1.0 / 3.0, 1.0 / 3.0, r.gradient + e * 2)) {
+        } else if (code == 2036 && fieldgrad(ex, ey, ue, 1.0 / 3.0, 1.0 / 3.0, out)) {
+            ecol(r.gradient, 0)[e] = out[0];
+            ecol(r.gradient, 1)[e] = out[1];
             // The corners, then the midside nodes of edges 1-2, 2-3, 3-1.
             static const double at[6][2] = {{0, 0}, {1, 0}, {0, 1}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}};
             for (int a = 0; a < 6; ++a) {
                 double g[2] = {NaN, NaN};  // the centre passed, so every point does
                 fieldgrad(ex, ey, ue, at[a][0], at[a][1], g);
                 const std::size_t k = static_cast<std::size_t>(row[a] - 1);
-                r.nodalgradient[2 * k] += g[0];
-                r.nodalgradient[2 * k + 1] += g[1];
+                ncol(r.nodalgradient, 0)[k] += g[0];
+                ncol(r.nodalgradient, 1)[k] += g[1];
                 ++gcount[k];
             }
         }
     }
 
     // Averages at the nodes; NaN at nodes of no such element.
+    double* sx = ncol(r.nodalstress, 0);
+    double* sy = ncol(r.nodalstress, 1);
+    double* txy = ncol(r.nodalstress, 2);
+    double* mises = ncol(r.nodalstress, 3);
+    double* gx = ncol(r.nodalgradient, 0);
+    double* gy = ncol(r.nodalgradient, 1);
     for (std::size_t k = 0; k < nodes; ++k) {
-        double* s = r.nodalstress + k * RES_NODALSTRESS;
         if (scount[k] == 0) {
-            fill(s, RES_NODALSTRESS, NaN);
+            sx[k] = sy[k] = txy[k] = mises[k] = NaN;
         } else {
-            for (int c = 0; c < 3; ++c) s[c] /= scount[k];
-            s[3] = std::sqrt(s[0] * s[0] - s[0] * s[1] + s[1] * s[1] + 3.0 * s[2] * s[2]);
+            sx[k] /= scount[k];
+            sy[k] /= scount[k];
+            txy[k] /= scount[k];
+            mises[k] = std::sqrt(sx[k] * sx[k] - sx[k] * sy[k] + sy[k] * sy[k] + 3.0 * txy[k] * txy[k]);
         }
-        double* g = r.nodalgradient + 2 * k;
         if (gcount[k] == 0) {
-            g[0] = g[1] = NaN;
+            gx[k] = gy[k] = NaN;
         } else {
-            g[0] /= gcount[k];
-            g[1] /= gcount[k];
+            gx[k] /= gcount[k];
+            gy[k] /= gcount[k];
         }
     }
 
     // Reactions, and the residual over the degrees of freedom that nothing holds.
     double largef = 0.0, larger = 0.0, largefree = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double R = Ku[i] - f[i];
-        r.reactions[i] = R;
-        largef = std::fmax(largef, std::fabs(f[i]));
-        larger = std::fmax(larger, std::fabs(R));
-    }
     // Every member of a coupled group is marked in li: the slaves hold their master,
     // the masters (0 in master form) become -1.
     for (std::size_t i = 0; i < n; ++i)
         if (li[i] > static_cast<int>(i)) li[li[i]] = -1;
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t k = i / dofs, j = i % dofs;
+        const double R = Ku[i] - f[i];
+        ncol(r.reactions, static_cast<int>(j))[k] = R;
+        largef = std::fmax(largef, std::fabs(f[i]));
+        larger = std::fmax(larger, std::fabs(R));
         bool held = li[i] != 0 || sc[i] != 0.0 ||
                     (pu[i] != 0.0 && pu[i] == pu[i]) || (ndim == 2 && sl[k] == 1 && j < 2);
         for (int b = kr[k]; b > 0 && !held; b /= 10) held = static_cast<std::size_t>(b % 10) == j + 1;
-        if (!held) largefree = std::fmax(largefree, std::fabs(r.reactions[i]));
+        if (!held) largefree = std::fmax(largefree, std::fabs(R));
     }
     const double scale = largef > 0.0 ? largef : larger;
     r.residual = scale > 0.0 ? largefree / scale : 0.0;

@@ -5,18 +5,18 @@
 #ifndef TELVORA_ANALYSIS_RESULTS_H
 #define TELVORA_ANALYSIS_RESULTS_H
 
-// Columns of one element row of the section forces: [N Qy Qz Mt My Mz] at node 1, then
-// the same at node 2, in the element's own axes.
+// Columns of the section forces: [N Qy Qz Mt My Mz] at node 1, then the same at node
+// 2, in the element's own axes.
 const int RES_FORCES = 12;
-// Stress entries of one element: sx, sy, txy at each of nine evaluation points; entry
-// 3*g + c holds component c at point g (so that the host's nel x 3 x 9 array is the
-// element-major nel x 27 one in column order).
+// Columns of the stresses: sx, sy, txy at each of nine evaluation points; column
+// c + 3*g holds component c at point g (the host's nel x 3 x 9 array).
 const int RES_STRESS = 27;
 // Nodal stress columns: sx, sy, txy, von Mises.
 const int RES_NODALSTRESS = 4;
 
-// The arrays that results_p fills, all element- or node-major, each given by the
-// caller with the number of entries noted; entries that do not apply are NaN.
+// The arrays that results_p fills, each a matrix in the host's column order (entry
+// (i, j) of a matrix of r rows at j*r + i), given by the caller with the noted size;
+// entries that do not apply are NaN.
 struct Results {
     double* reactions;      // nnd x ndof: K*u - f
     double residual;        // largest free |K*u - f| relative to the largest load

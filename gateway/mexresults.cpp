@@ -11,7 +11,6 @@
 
 #include "analysis/results.h"
 #include "gateway/gateway.h"
-#include "model/memory.h"
 #include "model/model.h"
 
 #if defined(_WIN32) && !defined(MATLAB_MEX_FILE)
@@ -65,10 +64,9 @@ int takeu(const mxArray* a, Gwerror& err)
     return 1;
 }
 
-// The result struct from the element- and node-major arrays (rows x cols each; the
-// residual is the scalar).
-mxArray* makestruct(double* const arrays[NFIELDS], double residual, const std::size_t rows[],
-                    const std::size_t cols[])
+// A new struct with every field as an uninitialised double array of its size
+// (rows x cols; the stresses rows x 3 x 9); the fields' data in data.
+mxArray* makestruct(const std::size_t rows[], const std::size_t cols[], double* data[])
 {
     mxArray* out = mxCreateStructMatrix(1, 1, NFIELDS, FIELDS);
     try {
@@ -76,17 +74,14 @@ mxArray* makestruct(double* const arrays[NFIELDS], double residual, const std::s
             mxArray* v;
             if (f == 3) {
                 const mwSize dims[3] = {static_cast<mwSize>(rows[f]), 3, 9};
-                v = mxCreateNumericArray(3, dims, mxDOUBLE_CLASS, mxREAL);
+                v = mxCreateUninitNumericArray(3, dims, mxDOUBLE_CLASS, mxREAL);
             } else {
-                v = mxCreateDoubleMatrix(static_cast<mwSize>(rows[f]),
-                                         static_cast<mwSize>(cols[f]), mxREAL);
+                v = mxCreateUninitNumericMatrix(static_cast<mwSize>(rows[f]),
+                                                static_cast<mwSize>(cols[f]), mxDOUBLE_CLASS,
+                                                mxREAL);
             }
             mxSetField(out, 0, FIELDS[f], v);
-            if (f == 1)
-                mxGetPr(v)[0] = residual;
-            else
-                gwresult_p(arrays[f], static_cast<int>(rows[f]), static_cast<int>(cols[f]),
-                           mxGetPr(v));
+            data[f] = mxGetPr(v);
         }
     } catch (...) {
         mxDestroyArray(out);
@@ -111,29 +106,22 @@ int evaluate(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], Gwerror
     const std::size_t rows[NFIELDS] = {nnd, 1, nel, nel, nnd, nel, nnd};
     const std::size_t cols[NFIELDS] = {static_cast<std::size_t>(md.ndof), 1, RES_FORCES,
                                        RES_STRESS, RES_NODALSTRESS, 2, 2};
-    double* arrays[NFIELDS] = {};
-    bool got = true;
-    for (int f = 0; f < NFIELDS; ++f)
-        if (f != 1) {
-            arrays[f] = static_cast<double*>(getmem_p(rows[f] * cols[f], sizeof(double)));
-            got = got && arrays[f] != nullptr;
-        }
-    Results r = {arrays[0], 0.0, arrays[2], arrays[3], arrays[4], arrays[5], arrays[6]};
-    int done = 0;
+    double* data[NFIELDS];
+    mxArray* out = nullptr;
     try {
-        if (got && results_p(md.ndim, md.ndof, md.npe, md.nep, md.nel, md.nnd, md.xy, md.km,
-                             md.et, md.ep, md.kr, md.bk, md.sc, md.sl, md.li, md.pu, md.u, r)) {
-            plhs[0] = makestruct(arrays, r.residual, rows, cols);
-            done = 1;
-        }
+        out = makestruct(rows, cols, data);
     } catch (const std::bad_alloc&) {
-        done = 0;
-    } catch (...) {
-        for (double* a : arrays) freemem_p(a);
-        throw;
+        return nomemory(err);
     }
-    for (double* a : arrays) freemem_p(a);
-    return done ? 1 : nomemory(err);
+    Results r = {data[0], 0.0, data[2], data[3], data[4], data[5], data[6]};
+    if (!results_p(md.ndim, md.ndof, md.npe, md.nep, md.nel, md.nnd, md.xy, md.km, md.et,
+                   md.ep, md.kr, md.bk, md.sc, md.sl, md.li, md.pu, md.u, r)) {
+        mxDestroyArray(out);
+        return nomemory(err);
+    }
+    data[1][0] = r.residual;
+    plhs[0] = out;
+    return 1;
 }
 
 }  // namespace

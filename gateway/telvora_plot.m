@@ -1567,8 +1567,8 @@ function finish_axes(ax, m, axisname, scale, colourbar)
     if m.only_beams && w / hgt > box_ratio
       % A beam stays a strip: the box is made as flat as the beam (at least a
       % quarter of the figure high) rather than left empty.
-      pos(1) = pos(1) + 0.03;   % room for the values on the vertical axis
-      pos(3) = pos(3) - 0.03;
+      pos(1) = pos(1) + 0.06;   % room for the values on the vertical axis
+      pos(3) = pos(3) - 0.06;
       flat = min(pos(4), max(0.25, pos(3) * 640 / 480 * hgt / w));
       pos(2) = pos(2) + (pos(4) - flat) / 2;
       pos(4) = flat;
@@ -1585,8 +1585,17 @@ function finish_axes(ax, m, axisname, scale, colourbar)
     set(ax, 'XLim', [lo(1) hi(1)], 'YLim', [lo(2) hi(2)], 'DataAspectRatio', [1 1 1]);
     if m.only_beams
       % The vertical axis shows the drawn quantity itself, not its scaled length.
-      ticks = nice_ticks(lo(2) / scale, hi(2) / scale, 4);
-      set(ax, 'YTick', ticks * scale, 'YTickLabel', tick_texts(ticks));
+      % Very small or large values get a common power of ten in the axis label,
+      % which keeps the tick texts short.
+      ticks = nice_ticks(lo(2) / scale, hi(2) / scale, 5);
+      power = floor(log10(max(abs(ticks))));
+      if isempty(power) || ~isfinite(power) || (power >= -1 && power <= 3)
+        power = 0;
+      end
+      set(ax, 'YTick', ticks * scale, 'YTickLabel', tick_texts(ticks / 10 ^ power));
+      if power ~= 0
+        ylabel(ax, sprintf('%s / 1e%d', axisname, power));
+      end
       if m.wdown
         set(ax, 'YDir', 'reverse');
       end
@@ -1683,21 +1692,21 @@ function place_texts(ax, m, opts, texts)
   c = beam_coords(m);
   if opts.labels
     nodes = m.used(:);
-    for k = nodes'
-      texts(end + 1, :) = {c(k, :), sprintf(' %d', k), 'label', 0}; %#ok<AGROW>
-    end
+    names = arrayfun(@(k) sprintf(' %d', k), nodes, 'UniformOutput', false);
+    texts = [texts; num2cell(c(nodes, :), 2), names, repmat({'label', 0}, numel(nodes), 1)];
+    % Element numbers at the centre of the corners.
     elems = find(m.family > 0);
-    for e = elems'
-      if m.family(e) == m.PLANE || m.family(e) == m.FIELD
-        nodes = m.km(e, 1:3);
-        if m.codes(e) == 1037 || m.codes(e) == 1416
-          nodes = m.km(e, 1:4);
-        end
-      else
-        nodes = m.km(e, 1:2);
-      end
-      texts(end + 1, :) = {mean(c(nodes, :), 1), sprintf('%d', e), 'elementlabel', 0}; %#ok<AGROW>
+    corners = 2 * ones(numel(elems), 1);
+    corners(m.family(elems) == m.PLANE | m.family(elems) == m.FIELD) = 3;
+    corners(ismember(m.codes(elems), [1037 1416])) = 4;
+    centre = zeros(numel(elems), 3);
+    for j = 1:max(corners)
+      on = corners >= j;
+      centre(on, :) = centre(on, :) + c(m.km(elems(on), j), :);
     end
+    centre = centre ./ repmat(corners, 1, 3);
+    names = arrayfun(@(e) sprintf('%d', e), elems, 'UniformOutput', false);
+    texts = [texts; num2cell(centre, 2), names, repmat({'elementlabel', 0}, numel(elems), 1)];
   end
   if isempty(texts)
     return;
@@ -1723,7 +1732,8 @@ function place_texts(ax, m, opts, texts)
     span = [diff(get(ax, 'XLim')); diff(get(ax, 'YLim'))];
   end
   pos = get(ax, 'Position');
-  px = min(pos(3) * 640 / span(1), pos(4) * 480 / span(2));
+  % Pixels per unit; the toolkits keep a margin inside the axes position.
+  px = 0.85 * min(pos(3) * 640 / span(1), pos(4) * 480 / span(2));
   scr = scr * px;
   if m.only_beams && m.wdown
     scr(2, :) = -scr(2, :);
@@ -1732,9 +1742,18 @@ function place_texts(ax, m, opts, texts)
   placed = zeros(0, 4);
   taken = [scr(1, n + 1:end)' - 3, scr(2, n + 1:end)' - 3, scr(1, n + 1:end)' + 3, scr(2, n + 1:end)' + 3];
   keep = false(n, 1);
-  for k = 1:size(texts, 1)
-    w = 6.5 * numel(texts{k, 2}) + 2;
-    b = [scr(1, k), scr(2, k) - 6, scr(1, k) + w, scr(2, k) + 6];
+  candidates = 1:n;
+  if opts.labels ~= 2
+    % At most one text of each kind starts in a cell of a text's size: the first.
+    kind = 1 + strcmp(texts(:, 3), 'elementlabel') + 2 * strcmp(texts(:, 3), 'value');
+    cell_of = [floor(scr(1, 1:n)' / 20), floor(scr(2, 1:n)' / 16), kind];
+    [~, first] = unique(cell_of, 'rows', 'first');
+    candidates = sort(first(:))';
+  end
+  for k = candidates
+    % Size in pixels of a text of font size 8 as gnuplot and the others draw it.
+    w = 9 * numel(texts{k, 2}) + 4;
+    b = [scr(1, k), scr(2, k) - 8, scr(1, k) + w, scr(2, k) + 8];
     if strcmp(texts{k, 3}, 'elementlabel')
       b([1 3]) = b([1 3]) - w / 2;   % element numbers are centred
     end

@@ -65,10 +65,10 @@ TEST(MexResults, StructFieldsInTheHostsLayout)
 {
     const long before = mxstub_live();
     {
-        // The same model evaluated directly, node- and element-major.
+        // The same model evaluated directly (in the host's layout already).
         std::vector<double> xy = {0, 0, 1, 0, 1, 1, 0, 1}, ep = {100, 100, 100, 100, 150};
         std::vector<double> bk = {0, 0, 0, 0, 10, -5, 0, 0}, sc = {0, 0, 0, 0, 0, 50, 0, 0};
-        std::vector<double> pu = {0, 0, 0.02, 0, 0, 0, 0, 0.01}, sw(12, 0.0), u(8);
+        std::vector<double> pu = {0, 0, 0.02, 0, 0, 0, 0, 0.01}, u(8);
         std::vector<int> km = {1, 2, 2, 3, 3, 4, 4, 1, 1, 3}, et(25, 0), kr = {12, 0, 0, 1};
         std::vector<int> sl(4, 0), li = {0, 0, 1, 0, 0, 1, 0, 0};
         for (int k = 0; k < 4; ++k)
@@ -87,7 +87,7 @@ TEST(MexResults, StructFieldsInTheHostsLayout)
         const struct {
             const char* name;
             std::vector<mwSize> dims;
-            const std::vector<double>* rowmajor;  // rows x (product of the other dims)
+            const std::vector<double>* want;
         } fields[] = {{"reactions", {4, 2}, &react},  {"residual", {1, 1}, nullptr},
                       {"forces", {5, 12}, &forces},   {"stress", {5, 3, 9}, &stress},
                       {"nodalstress", {4, 4}, &ns},   {"gradient", {5, 2}, &gr},
@@ -96,23 +96,20 @@ TEST(MexResults, StructFieldsInTheHostsLayout)
             SCOPED_TRACE(f.name);
             const mxArray* v = mxGetField(c.out[0], 0, f.name);
             ASSERT_NE(v, nullptr);
-            std::size_t cols = 1;
+            std::size_t count = 1;
             for (std::size_t d = 0; d < f.dims.size(); ++d) {
                 EXPECT_EQ(mxGetDimensions(v)[d], f.dims[d]);
-                if (d > 0) cols *= f.dims[d];
+                count *= f.dims[d];
             }
             const double* p = mxGetPr(v);
-            if (f.rowmajor == nullptr) {
+            if (f.want == nullptr) {
                 EXPECT_EQ(p[0], r.residual);
                 continue;
             }
-            const std::size_t rows = f.dims[0];
-            for (std::size_t i = 0; i < rows; ++i)
-                for (std::size_t j = 0; j < cols; ++j) {
-                    const double want = (*f.rowmajor)[i * cols + j];
-                    const double got = p[j * rows + i];
-                    EXPECT_TRUE(got == want || (std::isnan(got) && std::isnan(want))) << i << " " << j;
-                }
+            for (std::size_t i = 0; i < count; ++i) {
+                const double want = (*f.want)[i];
+                EXPECT_TRUE(p[i] == want || (std::isnan(p[i]) && std::isnan(want))) << i;
+            }
         }
         // The reactions of the spring and the support are there.
         EXPECT_NEAR(mxGetPr(mxGetField(c.out[0], 0, "reactions"))[6], -50 * U[6], 1e-9);

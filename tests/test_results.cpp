@@ -16,7 +16,7 @@ struct Model {
     int ndim, ndof, npe, nep, nel, nnd;
     std::vector<double> xy, ep, bk, sc, sw, pu, u;
     std::vector<int> km, et, kr, sl, li;
-    // Results, element- and node-major as results_p fills them.
+    // Results in the host's column order, as results_p fills them.
     std::vector<double> reactions, forces, stress, nodalstress, gradient, nodalgradient;
     double residual = 0.0;
 
@@ -65,13 +65,15 @@ struct Model {
         ASSERT_EQ(solve(), 1);
         ASSERT_EQ(evaluate(), 1);
     }
-    double R(int node, int dof) const { return reactions[(node - 1) * ndof + dof]; }
-    double force(int el, int col) const { return forces[(el - 1) * RES_FORCES + col]; }
+    double R(int node, int dof) const { return reactions[dof * nnd + node - 1]; }
+    double force(int el, int col) const { return forces[col * nel + el - 1]; }
+    double sigma(int el, int c, int g) const { return stress[(c + 3 * g) * nel + el - 1]; }
+    double nodal(int node, int c) const { return nodalstress[c * nnd + node - 1]; }
     // Sum of the reactions plus the nodal loads in one degree of freedom.
     double balance(int dof) const
     {
         double s = 0.0;
-        for (int k = 0; k < nnd; ++k) s += reactions[k * ndof + dof] + bk[k * ndof + dof];
+        for (int k = 0; k < nnd; ++k) s += reactions[dof * nnd + k] + bk[k * ndof + dof];
         return s;
     }
 };
@@ -101,8 +103,9 @@ TEST(Results, DeterminateTrussByTheMethodOfJoints)
             EXPECT_TRUE(std::isnan(t.force(e, c))) << c;
     }
     for (int c = 0; c < RES_FORCES; ++c) EXPECT_TRUE(std::isnan(t.force(4, c))) << c;
-    const double R[6] = {-6, 1.5, 0, 10.5, 0, 0};
-    for (int i = 0; i < 6; ++i) EXPECT_NEAR(t.reactions[i], R[i], 1e-12) << i;
+    const double R[3][2] = {{-6, 1.5}, {0, 10.5}, {0, 0}};
+    for (int k = 1; k <= 3; ++k)
+        for (int d = 0; d < 2; ++d) EXPECT_NEAR(t.R(k, d), R[k - 1][d], 1e-12) << k << d;
     EXPECT_LT(t.residual, 1e-14);
     for (double v : t.stress) EXPECT_TRUE(std::isnan(v));
     for (double v : t.nodalstress) EXPECT_TRUE(std::isnan(v));
@@ -380,13 +383,13 @@ TEST(Results, UniformStressPatchIsExactForEveryPlaneElement)
         const int points = npe == 3 ? 1 : 9;
         for (int e = 0; e < nel; ++e) {
             for (int g = 0; g < 9; ++g) {
-                const double* s = &t.stress[e * RES_STRESS + 3 * g];
-                if (g < points) {
-                    EXPECT_NEAR(s[0], sx, 1e-12) << e << " " << g;
-                    EXPECT_NEAR(s[1], sy, 1e-12) << e << " " << g;
-                    EXPECT_NEAR(s[2], txy, 1e-12) << e << " " << g;
-                } else {
-                    EXPECT_TRUE(std::isnan(s[0]) && std::isnan(s[1]) && std::isnan(s[2]));
+                const double want[3] = {sx, sy, txy};
+                for (int c = 0; c < 3; ++c) {
+                    const double s = t.sigma(e + 1, c, g);
+                    if (g < points)
+                        EXPECT_NEAR(s, want[c], 1e-12) << e << " " << c << " " << g;
+                    else
+                        EXPECT_TRUE(std::isnan(s)) << e << " " << c << " " << g;
                 }
             }
             for (int c = 0; c < RES_FORCES; ++c) EXPECT_TRUE(std::isnan(t.force(e + 1, c)));
@@ -394,7 +397,7 @@ TEST(Results, UniformStressPatchIsExactForEveryPlaneElement)
         const double want[4] = {sx, sy, txy, mises};
         for (int k = 0; k < t.nnd; ++k)
             for (int c = 0; c < 4; ++c)
-                EXPECT_NEAR(t.nodalstress[k * 4 + c], want[c], 1e-12) << k << " " << c;
+                EXPECT_NEAR(t.nodal(k + 1, c), want[c], 1e-12) << k << " " << c;
         // No loads: the boundary reactions balance each other.
         EXPECT_NEAR(t.balance(0), 0.0, 1e-12);
         EXPECT_NEAR(t.balance(1), 0.0, 1e-12);
@@ -427,7 +430,7 @@ TEST(Results, CantileverPlateApproachesBeamTheory)
             }
             for (int k : tip) t.bk[2 * k + 1] = -1.0 / tip.size();
             t.run();
-            const double err = std::fabs(t.nodalstress[top * 4] - 300.0) / 300.0;
+            const double err = std::fabs(t.nodal(top + 1, 0) - 300.0) / 300.0;
             // The bilinear element converges about like h^2; the quadratic one is
             // almost exact for the linear moment already.
             EXPECT_LT(err, npe == 4 ? last / 2.5 : 1e-4) << refine;
@@ -448,13 +451,13 @@ TEST(Results, LinearFieldHasItsConstantGradient)
     for (int k = 0; k < t.nnd; ++k) t.u[k] = 3 - 2 * t.xy[2 * k] + 5 * t.xy[2 * k + 1];
     ASSERT_EQ(t.evaluate(), 1);
     for (int e = 0; e < 2; ++e) {
-        EXPECT_NEAR(t.gradient[2 * e], -2.0, 1e-12) << e;
-        EXPECT_NEAR(t.gradient[2 * e + 1], 5.0, 1e-12) << e;
+        EXPECT_NEAR(t.gradient[e], -2.0, 1e-12) << e;
+        EXPECT_NEAR(t.gradient[2 + e], 5.0, 1e-12) << e;
     }
     for (int k = 0; k < t.nnd; ++k) {
-        EXPECT_NEAR(t.nodalgradient[2 * k], -2.0, 1e-12) << k;
-        EXPECT_NEAR(t.nodalgradient[2 * k + 1], 5.0, 1e-12) << k;
-        EXPECT_TRUE(std::isnan(t.nodalstress[4 * k]));
+        EXPECT_NEAR(t.nodalgradient[k], -2.0, 1e-12) << k;
+        EXPECT_NEAR(t.nodalgradient[t.nnd + k], 5.0, 1e-12) << k;
+        EXPECT_TRUE(std::isnan(t.nodal(k + 1, 0)));
     }
     for (double v : t.stress) EXPECT_TRUE(std::isnan(v));
     for (double v : t.forces) EXPECT_TRUE(std::isnan(v));

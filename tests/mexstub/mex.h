@@ -47,6 +47,12 @@ MEXSTUB_API mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity c);
 // doubles here.  mxGetM gives dims[0], mxGetN the product of the others.
 MEXSTUB_API mxArray* mxCreateNumericArray(mwSize ndim, const mwSize* dims, mxClassID c,
                                           mxComplexity x);
+// The same, and an m x n double matrix, whose entries the caller is to set (here they
+// are zero all the same).
+MEXSTUB_API mxArray* mxCreateUninitNumericArray(mwSize ndim, const mwSize* dims, mxClassID c,
+                                                mxComplexity x);
+MEXSTUB_API mxArray* mxCreateUninitNumericMatrix(mwSize m, mwSize n, mxClassID c,
+                                                 mxComplexity x);
 // The dimensions of an array (two for a matrix).
 MEXSTUB_API const mwSize* mxGetDimensions(const mxArray* a);
 // A new m x n struct array with the named fields, all empty (null) until set.

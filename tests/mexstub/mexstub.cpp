@@ -197,6 +197,17 @@ mxArray* mxCreateNumericArray(mwSize ndim, const mwSize* dims, mxClassID, mxComp
     return a;
 }
 
+mxArray* mxCreateUninitNumericArray(mwSize ndim, const mwSize* dims, mxClassID c,
+                                    mxComplexity x)
+{
+    return mxCreateNumericArray(ndim, dims, c, x);
+}
+
+mxArray* mxCreateUninitNumericMatrix(mwSize m, mwSize n, mxClassID, mxComplexity x)
+{
+    return mxCreateDoubleMatrix(m, n, x);
+}
+
 const mwSize* mxGetDimensions(const mxArray* a)
 {
     return a->dims.data();

@@ -259,7 +259,9 @@
 %! close (h);
 %! [h, s] = telvora_plot ([0; 1; 2], [1 2; 2 3], [0 0; -0.02 0; 0 0], "visible", "off");
 %! ax = get (h, "CurrentAxes");
-%! assert (str2double (get (ax, "YTickLabel"))', get (ax, "YTick") / s, 1e-12);
+%! power = regexp (get (get (ax, "YLabel"), "String"), "^w / 1e(-?[0-9]+)$", "tokens");
+%! assert (numel (power), 1);
+%! assert (str2double (get (ax, "YTickLabel"))' * 10 ^ str2double (power{1}{1}), get (ax, "YTick") / s, 1e-12);
 %! assert (! isempty (strfind (get (get (ax, "Title"), "String"), sprintf ("%.3g", s))));
 %! close (h);
 %! n = 60;
