@@ -100,11 +100,14 @@ int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int nd
     // One flag per band row: set when the first element reaches the row.
     unsigned char* reached =
         static_cast<unsigned char*>(getmem_p(n > 0 ? static_cast<std::size_t>(n) : 0, 1));
-    if (!Ke || !fe || !reached) {
-        msg_p(400, 410);
+    auto release = [&]() {
         freemem_p(Ke);
         freemem_p(fe);
         freemem_p(reached);
+    };
+    if (!Ke || !fe || !reached) {
+        msg_p(400, 410);
+        release();
         return 0;
     }
 
@@ -118,8 +121,7 @@ int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int nd
     for (int e = 0; e < nel; ++e) {
         // The host's interrupt ends the assembly; the caller tells it from a failure.
         if (stopsoon_p()) {
-            freemem_p(Ke);
-            freemem_p(fe);
+            release();
             return 0;
         }
         const std::size_t es = static_cast<std::size_t>(e);
@@ -188,8 +190,6 @@ int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int nd
     }
 
     msg_p(1000, 0, 0);
-    freemem_p(Ke);
-    freemem_p(fe);
-    freemem_p(reached);
+    release();
     return 1;
 }
