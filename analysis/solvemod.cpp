@@ -60,11 +60,21 @@ void notpositive(const DecompFailure& why, const int* li, int n)
 
 }  // namespace
 
-int solvemod_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
-               const double* xy, const int* km, const int* et, const double* ep,
-               const int* kr, const double* bk, const double* sc, const int* sl,
-               const double* sw, int* li, const double* pu, double* u)
+ModelView storeview_p()
 {
+    const Model& md = model;
+    return ModelView{md.ndim, md.ndof, md.npe, md.nep, md.nel, md.nnd, md.xy,
+                     md.km,   md.et,   md.ep,  md.kr,  md.bk,  md.sc,  md.sl,
+                     md.sw,   md.li,   md.pu,  md.u};
+}
+
+int solvemod_p(const ModelView& m)
+{
+    const int ndim = m.ndim, ndof = m.ndof, npe = m.npe, nep = m.nep, nel = m.nel, nnd = m.nnd;
+    const double *xy = m.xy, *ep = m.ep, *bk = m.bk, *sc = m.sc, *sw = m.sw, *pu = m.pu;
+    const int *km = m.km, *et = m.et, *kr = m.kr, *sl = m.sl;
+    int* li = m.li;
+    double* u = m.u;
     clearoutcome_p();
     clearstop_p();
     // Labels to master form; convli_p has notified a failure itself.

@@ -54,9 +54,11 @@ function [h, scale] = telvora_plot(xy, km, u, varargin)
 %              Laenge nach dem Verhaeltnis zur groessten Kraft; Momente als
 %              Bogenpfeile (eben, positiv gegen den Uhrzeigersinn) oder als
 %              Doppelpfeile (raeumlich).
+%              Mit 'ep' auch die Streckenlasten der Typen 15, 17 und 20
+%              als Pfeilreihe auf den Stab (nicht bei 'diagram').
 %   'supports' 'off' laesst Lager, Federn und vorgeschriebene Verschiebungen
 %              weg. Vorgabe: 'on'.
-%   'loads'    'off' laesst die Knotenlasten weg. Vorgabe: 'on'.
+%   'loads'    'off' laesst die Knoten- und Streckenlasten weg. Vorgabe: 'on'.
 %
 %   Ergebnisse (R aus R = telvora_results(u, ...)):
 %   'results'  die Struktur R.
@@ -222,6 +224,9 @@ function [h, scale] = telvora_plot(xy, km, u, varargin)
     cond.loads(:) = 0;
   end
   draw_conditions(ax, m, cond, symbol);
+  if opts.loads && ~diagram
+    draw_member_loads(ax, m, symbol);   % a diagram would hide under them
+  end
 
   % Axes: equal units, a margin around everything drawn.
   finish_axes(ax, m, axisname, scale, ~isempty(colours));
@@ -475,7 +480,7 @@ function [colours, ttl, axisname] = draw_shape(ax, m, opts, scale)
       % Each triangle takes the mean of its corners: flat colours draw alike in
       % every graphics toolkit.
       tri = fill_triangles(m.km, m.codes, planes);
-      colours = mean(magnitude(tri), 2);
+      colours = mean(reshape(magnitude(tri), size(tri)), 2);
       patch('Parent', ax, 'Faces', tri, 'Vertices', m.coords(:, 1:2) + scale * m.disp3(:, 1:2), ...
             'FaceVertexCData', colours, 'FaceColor', 'flat', 'EdgeColor', 'none', ...
             'Tag', 'magnitude');
@@ -894,6 +899,56 @@ function draw_conditions(ax, m, c, s)
   end
 end
 
+% The distributed loads of the members of types 15, 17 and 20 (from 'ep'): a row
+% of arrows onto the member, along w of a beam or local y of a frame member,
+% their length by the ratio to the largest intensity; one object per member,
+% tagged 'memberload', its UserData the element number.
+function draw_member_loads(ax, m, s)
+  members = find(ismember(m.codes, [15 17 20]) & (m.family == m.LINE | m.family == m.BEAM));
+  q = zeros(numel(members), 2);
+  for k = 1:numel(members)
+    e = members(k);
+    if m.codes(e) == 20
+      q(k, :) = param(m.ep(e, :), [3 4]);
+    else
+      q(k, :) = param(m.ep(e, :), [2 3]);
+    end
+  end
+  q(~isfinite(q)) = 0;
+  loaded = any(q ~= 0, 2);
+  if ~any(loaded)
+    return;
+  end
+  qmax = max(abs(q(:)));
+  c = beam_coords(m);
+  red = [0.85 0.1 0.1];
+  for k = find(loaded)'
+    e = members(k);
+    p1 = c(m.km(e, 1), :);
+    p2 = c(m.km(e, 2), :);
+    if m.family(e) == m.BEAM
+      across_member = [0 1 0];
+    else
+      lam = member_axes(p1, p2, false);
+      across_member = lam(2, :);
+    end
+    len = norm(p2 - p1);
+    t = linspace(0, 1, max(2, min(12, round(len / (1.5 * s)) + 1)))';
+    qt = (1 - t) * q(k, 1) + t * q(k, 2);
+    pieces = cell(numel(t) + 1, 1);
+    tails = zeros(numel(t), 3);
+    for i = 1:numel(t)
+      base = (1 - t(i)) * p1 + t(i) * p2;
+      tails(i, :) = base - 2.5 * s * qt(i) / qmax * across_member;
+      if abs(qt(i)) > 1e-3 * qmax
+        pieces{i} = [arrow_symbol(tails(i, :), base, 0.7 * s); nan(1, 3)];
+      end
+    end
+    pieces{end} = tails;
+    symbol_object(ax, m, cat(1, pieces{:}), red, 1, 'memberload', e);
+  end
+end
+
 % For each node the unit direction pointing away from its members (zero where
 % the members balance).
 function away = away_from_members(m)
@@ -915,9 +970,10 @@ function away = away_from_members(m)
     centre = zeros(numel(planes), 3);
     for j = 1:3
       cj = c(:, j);
-      centre(:, j) = mean(cj(corners), 2);
+      centre(:, j) = mean(reshape(cj(corners), size(corners)), 2);
       if any(quads)
-        centre(quads, j) = mean(cj(m.km(planes(quads), 1:4)), 2);
+        four = m.km(planes(quads), 1:4);
+        centre(quads, j) = mean(reshape(cj(four), size(four)), 2);
       end
     end
     for q = 1:4
@@ -1667,7 +1723,7 @@ end
 % Points along the lines of the support and load symbols, a few pixels apart.
 function p = symbol_points(ax)
   p = zeros(0, 3);
-  tags = {'fixed', 'roller', 'clamped', 'rotation', 'spring', 'prescribed', 'load', 'moment'};
+  tags = {'fixed', 'roller', 'clamped', 'rotation', 'spring', 'prescribed', 'load', 'moment', 'memberload'};
   for o = findobj(ax, 'Type', 'line')'
     if ~any(strcmp(get(o, 'Tag'), tags))
       continue;
