@@ -27,6 +27,14 @@
 %!   [status, u] = telvora (xy, km, ep, kr, bk, sc, li, pu);
 %!   assert (status, 1);
 %!   assert (u, [0 0; 0.02 0.036517439772; 0.036517439772 -0.016179072274; 0 0.01], 1e-11);
+%!   % the companion that renumbers the nodes, built beside it
+%!   renumbered = fullfile (d, ["telvora_renumbered." mexext()]);
+%!   assert (exist (renumbered, "file") == 3);
+%!   assert (exist (fullfile (d, "telvora_renumbered.m"), "file") == 2);
+%!   assert (strcmp (which ("telvora_renumbered"), renumbered));
+%!   [status, u2] = telvora_renumbered (xy, km, ep, kr, bk, sc, li, pu);
+%!   assert (status, 1);
+%!   assert (u2, u, 1e-15);
 %!   assert (strcmp (fileparts (which ("telvora_results")), d));
 %!   R = telvora_results (u, xy, km, ep, kr, bk, sc, li, pu);
 %!   assert (sum (R.reactions) + sum (bk), [0 0], 1e-12);

@@ -1,0 +1,692 @@
+// Renumbering of the nodes for a narrow band.
+//
+// The graph has one vertex per set of nodes that coupled degrees of freedom join (the
+// band merges them, so they are numbered next to each other, their master last) and an
+// edge between two vertices whose nodes meet in an element that the band profile
+// counts.  Each connected part gets two orders: reverse Cuthill-McKee from a
+// pseudo-peripheral vertex, and a numbering level by level of a level structure
+// combined from both ends of the pseudo-diameter, each level no wider than needed
+// (after Gibbs, Poole and Stockmeyer).  The narrower of the two is kept, and the parts
+// follow each other in the order of their lowest node.  Time and memory are linear in
+// the size of the graph, apart from sorting vertices by degree.
+#include "analysis/renumber.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "analysis/analysis.h"
+#include "model/memory.h"
+
+namespace {
+
+typedef std::size_t sz;
+
+// The work blocks of one routine, all released together.
+struct Blocks {
+    void* held[32];
+    int count;
+    bool failed;
+};
+
+template <typename T>
+T* take(Blocks& b, sz count)
+{
+    void* block = b.failed || b.count == 32 ? nullptr : getmem_p(count, sizeof(T));
+    if (block == nullptr) {
+        b.failed = true;
+        return nullptr;
+    }
+    b.held[b.count++] = block;
+    return static_cast<T*>(block);
+}
+
+void release(Blocks& b)
+{
+    for (int i = 0; i < b.count; ++i) freemem_p(b.held[i]);
+    b.count = 0;
+}
+
+// The number of km positions that the band profile counts for element e.
+int counted(const int* et, int e, int npe)
+{
+    const int* type = et + static_cast<sz>(e) * 5;
+    int f = type[0] != 0 ? type[1] : npe;
+    if (f > npe) f = npe;
+    return f < 0 ? 0 : f;
+}
+
+// The graph of the nodes: vertex of each node, the nodes of each vertex (ascending) and
+// each vertex's neighbours.
+struct Graph {
+    int nv;
+    int* vid;      // nnd: vertex of each node
+    sz* memstart;  // nv + 1
+    int* members;  // nnd
+    sz* adjstart;  // nv + 1
+    int* adj;
+};
+
+int degree(const Graph& g, int v) { return static_cast<int>(g.adjstart[v + 1] - g.adjstart[v]); }
+int weight(const Graph& g, int v) { return static_cast<int>(g.memstart[v + 1] - g.memstart[v]); }
+
+int findroot(int* parent, int k)
+{
+    while (parent[k] != k) {
+        parent[k] = parent[parent[k]];
+        k = parent[k];
+    }
+    return k;
+}
+
+// Builds the graph; mf is li in master form.  0 = a block was not obtained.
+int buildgraph(const int* km, const int* et, const int* mf, int nel, int npe, int ndof, int nnd,
+               Blocks& keep, Graph& g)
+{
+    Blocks work = {};
+    const sz nodes = static_cast<sz>(nnd);
+    const sz t = nodes * static_cast<sz>(ndof);
+    int* parent = take<int>(work, nodes);
+    int* rootvid = take<int>(work, nodes);
+    g.vid = take<int>(keep, nodes);
+    g.members = take<int>(keep, nodes);
+    g.memstart = take<sz>(keep, nodes + 1);
+    if (work.failed || keep.failed) return release(work), 0;
+
+    // Nodes joined by a coupled group form one vertex.
+    for (int k = 0; k < nnd; ++k) parent[k] = k;
+    for (sz i = 0; i < t; ++i) {
+        if (static_cast<sz>(mf[i]) <= i || mf[i] < 0) continue;
+        int a = findroot(parent, static_cast<int>(i / ndof));
+        int b = findroot(parent, mf[i] / ndof);
+        if (a != b) parent[a < b ? b : a] = a < b ? a : b;
+    }
+    // Vertices in the order of their lowest node; their nodes ascending.
+    g.nv = 0;
+    for (int k = 0; k < nnd; ++k) rootvid[k] = -1;
+    for (int k = 0; k < nnd; ++k) {
+        int r = findroot(parent, k);
+        if (rootvid[r] < 0) rootvid[r] = g.nv++;
+        g.vid[k] = rootvid[r];
+    }
+    const sz nv = static_cast<sz>(g.nv);
+    for (int k = 0; k < nnd; ++k) ++g.memstart[g.vid[k] + 1];
+    for (sz v = 0; v < nv; ++v) g.memstart[v + 1] += g.memstart[v];
+    int* next = rootvid;  // reused: the next free place of each vertex
+    for (sz v = 0; v < nv; ++v) next[v] = static_cast<int>(g.memstart[v]);
+    for (int k = 0; k < nnd; ++k) g.members[next[g.vid[k]]++] = k;
+
+    // The elements at each vertex (elements with fewer than two counted nodes join
+    // nothing).
+    sz* incstart = take<sz>(work, nv + 1);
+    if (work.failed) return release(work), 0;
+    const sz row = npe > 0 ? static_cast<sz>(npe) : 0;
+    auto vertexat = [&](int e, int p) {
+        int node = km[static_cast<sz>(e) * row + p];
+        return node >= 1 && node <= nnd ? g.vid[node - 1] : -1;
+    };
+    for (int e = 0; e < nel; ++e) {
+        int f = counted(et, e, npe);
+        if (f < 2) continue;
+        for (int p = 0; p < f; ++p) {
+            int v = vertexat(e, p);
+            if (v >= 0) ++incstart[v + 1];
+        }
+    }
+    for (sz v = 0; v < nv; ++v) incstart[v + 1] += incstart[v];
+    int* inc = take<int>(work, incstart[nv]);
+    sz* incnext = take<sz>(work, nv);
+    if (work.failed) return release(work), 0;
+    for (sz v = 0; v < nv; ++v) incnext[v] = incstart[v];
+    for (int e = 0; e < nel; ++e) {
+        int f = counted(et, e, npe);
+        if (f < 2) continue;
+        for (int p = 0; p < f; ++p) {
+            int v = vertexat(e, p);
+            if (v >= 0) inc[incnext[v]++] = e;
+        }
+    }
+
+    // Neighbours: every other vertex of the elements at a vertex, once.  The first pass
+    // counts them, the second writes them.
+    int* stamp = next;  // reused again
+    g.adjstart = take<sz>(keep, nv + 1);
+    if (keep.failed) return release(work), 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (sz v = 0; v < nv; ++v) stamp[v] = -1;
+        for (int v = 0; v < g.nv; ++v) {
+            sz at = pass == 0 ? 0 : g.adjstart[v];
+            for (sz i = incstart[v]; i < incstart[v + 1]; ++i) {
+                int e = inc[i];
+                int f = counted(et, e, npe);
+                for (int p = 0; p < f; ++p) {
+                    int w = vertexat(e, p);
+                    if (w < 0 || w == v || stamp[w] == v) continue;
+                    stamp[w] = v;
+                    if (pass == 1) g.adj[at] = w;
+                    ++at;
+                }
+            }
+            if (pass == 0) g.adjstart[v + 1] = at;
+        }
+        if (pass == 0) {
+            for (sz v = 0; v < nv; ++v) g.adjstart[v + 1] += g.adjstart[v];
+            g.adj = take<int>(keep, g.adjstart[nv]);
+            if (keep.failed) return release(work), 0;
+        }
+    }
+    release(work);
+    return 1;
+}
+
+// Work arrays of the ordering, nv entries each unless noted; the level arrays and marks
+// hold -1 / 0 outside the part being ordered.
+struct Work {
+    int* la;     // levels from one end
+    int* lb;     // levels from the other end
+    int* qa;     // breadth-first lists
+    int* qb;     // also the part sorted by degree while it is numbered by levels
+    int* lev;    // combined levels
+    int* mark;
+    int* cnt1;   // nv + 1: counts per level
+    int* cnt2;   // nv + 1
+    int* cnt3;   // nv + 1
+    int* cand;   // an order being built
+    int* best;   // the better order of the part
+    int* aux;    // unassigned parts, level buckets
+    int* aux2;   // nv + 1
+    int* start;  // first new node position of each vertex
+};
+
+// Breadth-first search from root; lev must be -1 on the root's part.  Fills list in
+// search order and returns its length.
+int bfs(const Graph& g, int root, int* lev, int* list)
+{
+    int count = 0;
+    list[count++] = root;
+    lev[root] = 0;
+    for (int h = 0; h < count; ++h) {
+        int x = list[h];
+        for (sz i = g.adjstart[x]; i < g.adjstart[x + 1]; ++i) {
+            int w = g.adj[i];
+            if (lev[w] >= 0) continue;
+            lev[w] = lev[x] + 1;
+            list[count++] = w;
+        }
+    }
+    return count;
+}
+
+// Sorts order[from, to) by ascending degree, ties by vertex.
+void bydegree(const Graph& g, int* order, int from, int to)
+{
+    std::sort(order + from, order + to, [&](int a, int b) {
+        int da = degree(g, a), db = degree(g, b);
+        return da != db ? da < db : a < b;
+    });
+}
+
+// Appends to out, from position count on, the unmarked neighbours of x (those with
+// lev[w] == level when lev is given), sorted by degree, and marks them.
+int appendnext(const Graph& g, int x, const int* lev, int level, int* mark, int* out, int count)
+{
+    int from = count;
+    for (sz i = g.adjstart[x]; i < g.adjstart[x + 1]; ++i) {
+        int w = g.adj[i];
+        if (mark[w] || (lev != nullptr && lev[w] != level)) continue;
+        mark[w] = 1;
+        out[count++] = w;
+    }
+    bydegree(g, out, from, count);
+    return count;
+}
+
+void reverse(int* order, int count) { std::reverse(order, order + count); }
+
+// Half bandwidth, in nodes, of the part in order[0, count) numbered from 0.
+int partwidth(const Graph& g, const int* order, int count, int* start)
+{
+    int at = 0;
+    for (int i = 0; i < count; ++i) {
+        start[order[i]] = at;
+        at += weight(g, order[i]);
+    }
+    int width = 0;
+    for (int i = 0; i < count; ++i) {
+        int v = order[i];
+        int last = start[v] + weight(g, v) - 1;
+        width = std::max(width, last - start[v]);
+        for (sz k = g.adjstart[v]; k < g.adjstart[v + 1]; ++k) {
+            int w = g.adj[k];
+            if (start[w] > start[v]) width = std::max(width, start[w] + weight(g, w) - 1 - start[v]);
+        }
+    }
+    return width;
+}
+
+// Cuthill-McKee order of the part from root into out, reversed.
+void rcm(const Graph& g, int root, int count, Work& w, int* out)
+{
+    int n = 0;
+    out[n++] = root;
+    w.mark[root] = 1;
+    for (int h = 0; h < n; ++h) n = appendnext(g, out[h], nullptr, 0, w.mark, out, n);
+    for (int i = 0; i < count; ++i) w.mark[out[i]] = 0;
+    reverse(out, count);
+}
+
+// The largest number of part vertices on one level of lev.
+int levelwidth(const int* part, int count, const int* lev, int* cnt)
+{
+    int width = 0;
+    for (int i = 0; i < count; ++i) width = std::max(width, ++cnt[lev[part[i]]]);
+    for (int i = 0; i < count; ++i) cnt[lev[part[i]]] = 0;
+    return width;
+}
+
+// Combines the level structures la (from r) and lb (from s, both of depth k) of the
+// part into w.lev: a vertex on the same level in both keeps it; every connected set of
+// the others takes its levels from the one structure that widens the levels less, the
+// largest sets first.
+void combine(const Graph& g, const int* part, int count, int k, Work& w)
+{
+    int* fixedcount = w.cnt1;
+    int nparts = 0;
+    int* ubuf = w.aux;
+    int* ustart = w.aux2;
+    for (int i = 0; i < count; ++i) {
+        int v = part[i];
+        int a = w.la[v], b = k - w.lb[v];
+        w.lev[v] = a == b ? a : -1;
+        if (a == b) ++fixedcount[a];
+    }
+    // The sets of unassigned vertices that must take their levels from one structure:
+    // connected through edges whose ends would be more than one level apart if each end
+    // took its level from a different structure.
+    auto conflict = [&](int x, int y) {
+        return std::abs(w.la[x] - (k - w.lb[y])) > 1 || std::abs((k - w.lb[x]) - w.la[y]) > 1;
+    };
+    int filled = 0;
+    for (int i = 0; i < count; ++i) {
+        int v = part[i];
+        if (w.lev[v] >= 0 || w.mark[v]) continue;
+        ustart[nparts++] = filled;
+        int from = filled;
+        ubuf[filled++] = v;
+        w.mark[v] = 1;
+        for (int h = from; h < filled; ++h) {
+            int x = ubuf[h];
+            for (sz e = g.adjstart[x]; e < g.adjstart[x + 1]; ++e) {
+                int y = g.adj[e];
+                if (w.lev[y] >= 0 || w.mark[y] || !conflict(x, y)) continue;
+                w.mark[y] = 1;
+                ubuf[filled++] = y;
+            }
+        }
+    }
+    ustart[nparts] = filled;
+    for (int i = 0; i < filled; ++i) w.mark[ubuf[i]] = 0;
+    if (nparts == 0) {
+        for (int i = 0; i < count; ++i) fixedcount[w.lev[part[i]]] = 0;
+        return;
+    }
+
+    // Ties go to the structure that is narrower as a whole.
+    int widthr = levelwidth(part, count, w.la, w.cnt2);
+    int widthb = levelwidth(part, count, w.lb, w.cnt2);
+    bool preferr = widthr <= widthb;
+
+    // The sets by size, largest first (cand holds the set numbers).
+    int* sets = w.cand;
+    for (int c = 0; c < nparts; ++c) sets[c] = c;
+    std::sort(sets, sets + nparts, [&](int a, int b) {
+        int sa = ustart[a + 1] - ustart[a], sb = ustart[b + 1] - ustart[b];
+        return sa != sb ? sa > sb : a < b;
+    });
+    int* byr = w.cnt2;
+    int* bys = w.cnt3;
+    for (int c = 0; c < nparts; ++c) {
+        const int* set = ubuf + ustart[sets[c]];
+        int size = ustart[sets[c] + 1] - ustart[sets[c]];
+        int h = 0, l = 0;
+        for (int i = 0; i < size; ++i) {
+            int v = set[i];
+            ++byr[w.la[v]];
+            ++bys[k - w.lb[v]];
+        }
+        for (int i = 0; i < size; ++i) {
+            int v = set[i];
+            h = std::max(h, fixedcount[w.la[v]] + byr[w.la[v]]);
+            l = std::max(l, fixedcount[k - w.lb[v]] + bys[k - w.lb[v]]);
+        }
+        bool fromr = h < l || (h == l && preferr);
+        for (int i = 0; i < size; ++i) {
+            int v = set[i];
+            byr[w.la[v]] = 0;
+            bys[k - w.lb[v]] = 0;
+        }
+        for (int i = 0; i < size; ++i) {
+            int v = set[i];
+            w.lev[v] = fromr ? w.la[v] : k - w.lb[v];
+            ++fixedcount[w.lev[v]];
+        }
+    }
+    for (int i = 0; i < count; ++i) fixedcount[w.lev[part[i]]] = 0;
+}
+
+// Numbers the part level by level of w.lev (levels 0..k, root on level 0) into out,
+// reversed: each level is searched breadth first from the vertices that the level
+// before reached (a vertex not reached starts anew, lowest degree first), then the
+// next level is seeded with the neighbours of this one in their order.
+void bylevels(const Graph& g, int root, const int* part, int count, int k, Work& w, int* out)
+{
+    // The part's vertices by level, each level by ascending degree.
+    int* sorted = w.qb;
+    for (int i = 0; i < count; ++i) sorted[i] = part[i];
+    bydegree(g, sorted, 0, count);
+    int* lstart = w.cnt1;
+    for (int i = 0; i < count; ++i) ++lstart[w.lev[sorted[i]] + 1];
+    for (int l = 0; l < k + 1; ++l) lstart[l + 1] += lstart[l];
+    int* bucket = w.aux;
+    int* lnext = w.cnt2;
+    for (int l = 0; l <= k; ++l) lnext[l] = lstart[l];
+    for (int i = 0; i < count; ++i) bucket[lnext[w.lev[sorted[i]]]++] = sorted[i];
+    for (int l = 0; l <= k; ++l) lnext[l] = lstart[l];  // scan pointer for restarts
+
+    int n = 0;
+    out[n++] = root;
+    w.mark[root] = 1;
+    int levelfrom = 0;
+    for (int l = 0; l <= k; ++l) {
+        int placed = n - levelfrom;  // vertices of level l seeded so far
+        int total = lstart[l + 1] - lstart[l];
+        int h = levelfrom;
+        while (placed < total) {
+            for (; h < n && placed < total; ++h) {
+                int before = n;
+                n = appendnext(g, out[h], w.lev, l, w.mark, out, n);
+                placed += n - before;
+            }
+            if (placed < total && h >= n) {
+                while (w.mark[bucket[lnext[l]]]) ++lnext[l];
+                int v = bucket[lnext[l]];
+                w.mark[v] = 1;
+                out[n++] = v;
+                ++placed;
+            }
+        }
+        int levelto = n;
+        for (int i = levelfrom; i < levelto && l < k; ++i)
+            n = appendnext(g, out[i], w.lev, l + 1, w.mark, out, n);
+        levelfrom = levelto;
+    }
+    for (int i = 0; i < count; ++i) w.mark[out[i]] = 0;
+    for (int l = 0; l <= k + 1; ++l) lstart[l] = 0;
+    for (int l = 0; l <= k; ++l) lnext[l] = 0;
+    reverse(out, count);
+}
+
+// Orders the part that holds vertex first into w.best; returns its vertex count.
+int orderpart(const Graph& g, int first, Work& w)
+{
+    int* la = w.la;
+    int* lb = w.lb;
+    int* qa = w.qa;
+    int* qb = w.qb;
+    int count = bfs(g, first, la, qa);
+    if (count == 1) {
+        w.best[0] = first;
+        la[first] = -1;
+        return 1;
+    }
+    // A pseudo-peripheral vertex r: from the end of the search, the vertices of lowest
+    // degree on its last level, as long as the search from one of them reaches deeper.
+    // Those that do not are the other ends of pseudo-diameters.
+    const int most = 4;
+    int ends[most];
+    int nends = 0;
+    int r = first;
+    int depth = la[qa[count - 1]];
+    for (int round = 0; round < 16; ++round) {
+        nends = 0;
+        for (int i = count - 1; i >= 0 && la[qa[i]] == depth; --i) {
+            int c = qa[i];
+            int at = nends < most ? nends++ : most;
+            while (at > 0 && (degree(g, ends[at - 1]) > degree(g, c) ||
+                              (degree(g, ends[at - 1]) == degree(g, c) && ends[at - 1] > c))) {
+                if (at < most) ends[at] = ends[at - 1];
+                --at;
+            }
+            if (at < most) ends[at] = c;
+        }
+        int deeper = -1;
+        for (int e = 0; e < nends && deeper < 0; ++e) {
+            bfs(g, ends[e], lb, qb);
+            if (lb[qb[count - 1]] > depth) deeper = ends[e];
+            else
+                for (int i = 0; i < count; ++i) lb[qb[i]] = -1;
+        }
+        if (deeper < 0) break;
+        std::swap(la, lb);
+        std::swap(qa, qb);
+        for (int i = 0; i < count; ++i) lb[qb[i]] = -1;
+        r = deeper;
+        depth = la[qa[count - 1]];
+        nends = 0;  // not yet known to be ends
+    }
+
+    rcm(g, r, count, w, w.best);
+    int width = partwidth(g, w.best, count, w.start);
+    Work v = w;
+    v.la = la;
+    v.lb = lb;
+    v.qa = qa;
+    v.qb = qb;
+    for (int e = 0; e < nends; ++e) {
+        bfs(g, ends[e], lb, qb);
+        combine(g, qa, count, depth, v);
+        bylevels(g, r, qa, count, depth, v, w.cand);
+        int other = partwidth(g, w.cand, count, w.start);
+        if (other < width) {
+            width = other;
+            std::memcpy(w.best, w.cand, static_cast<sz>(count) * sizeof(int));
+        }
+        for (int i = 0; i < count; ++i) lb[qa[i]] = -1;
+    }
+    for (int i = 0; i < count; ++i) {
+        la[qa[i]] = -1;
+        lb[qa[i]] = -1;
+        w.lev[qa[i]] = -1;
+    }
+    return count;
+}
+
+// newof for a vertex order of the whole graph.
+void assignnodes(const Graph& g, const int* order, int* newof)
+{
+    int next = 0;
+    for (int i = 0; i < g.nv; ++i) {
+        int v = order[i];
+        for (sz m = g.memstart[v]; m < g.memstart[v + 1]; ++m) newof[g.members[m]] = next++;
+    }
+}
+
+// km with every counted node number renumbered.
+void permkm(const int* km, const int* et, int nel, int npe, int nnd, const int* newof, int* out)
+{
+    const sz row = npe > 0 ? static_cast<sz>(npe) : 0;
+    for (int e = 0; e < nel; ++e) {
+        int f = counted(et, e, npe);
+        for (int p = 0; p < npe; ++p) {
+            sz at = static_cast<sz>(e) * row + p;
+            int node = km[at];
+            out[at] = p < f && node >= 1 && node <= nnd ? newof[node - 1] + 1 : node;
+        }
+    }
+}
+
+// A node-major array of cols entries per node, rows moved to their new places.
+template <typename T>
+void permrows(const T* src, int nnd, int cols, const int* newof, T* dst)
+{
+    const sz c = static_cast<sz>(cols);
+    for (int k = 0; k < nnd; ++k)
+        for (sz j = 0; j < c; ++j) dst[static_cast<sz>(newof[k]) * c + j] = src[k * c + j];
+}
+
+// An array in column order (nnd rows, cols columns), rows moved to their new places.
+template <typename T>
+void permcols(const T* src, int nnd, int cols, const int* newof, T* dst)
+{
+    const sz nodes = static_cast<sz>(nnd);
+    for (sz j = 0; j < static_cast<sz>(cols); ++j)
+        for (int k = 0; k < nnd; ++k) dst[j * nodes + newof[k]] = src[j * nodes + k];
+}
+
+// Half bandwidth of the model as numbered (li in label form); -1 = no memory.
+int labelledhbw(const int* km, const int* et, const int* li, int nel, int npe, int ndof,
+                int nnd, int* mf)
+{
+    const sz t = static_cast<sz>(nnd) * static_cast<sz>(ndof);
+    std::memcpy(mf, li, t * sizeof(int));
+    if (convli_p(mf, nnd, ndof) == 0) return -1;
+    int n = 0;
+    return calchbw_p(km, et, mf, nel, npe, ndof, nnd, n);
+}
+
+}  // namespace
+
+int renumber_p(const int* km, const int* et, const int* li, int nel, int npe, int ndof,
+               int nnd, int* newof, int& hbwuser, int& hbwnew)
+{
+    for (int k = 0; k < nnd; ++k) newof[k] = k;
+    hbwuser = 0;
+    hbwnew = 0;
+    if (nnd <= 0 || ndof <= 0) {
+        hbwuser = hbwnew = ndof > 0 ? ndof : 0;
+        return 1;
+    }
+    const sz nodes = static_cast<sz>(nnd);
+    const sz t = nodes * static_cast<sz>(ndof);
+    Blocks keep = {};
+    int* mf = take<int>(keep, t);
+    if (keep.failed) return 0;
+    int user = labelledhbw(km, et, li, nel, npe, ndof, nnd, mf);
+    if (user < 0) return release(keep), 0;
+
+    Graph g = {};
+    if (!buildgraph(km, et, mf, nel, npe, ndof, nnd, keep, g)) return release(keep), 0;
+    const sz nv = static_cast<sz>(g.nv);
+    Work w = {};
+    int** lists[] = {&w.la, &w.lb, &w.qa, &w.qb, &w.lev, &w.mark, &w.cand, &w.best, &w.aux,
+                     &w.start};
+    for (int** l : lists) *l = take<int>(keep, nv);
+    int** counts[] = {&w.cnt1, &w.cnt2, &w.cnt3, &w.aux2};
+    for (int** c : counts) *c = take<int>(keep, nv + 1);
+    int* order = take<int>(keep, nv);
+    int* inpart = take<int>(keep, nv);
+    if (keep.failed) return release(keep), 0;
+    for (sz v = 0; v < nv; ++v) w.la[v] = w.lb[v] = w.lev[v] = -1;
+
+    // The parts one after another, in the order of their lowest node.
+    int placed = 0;
+    for (int v = 0; v < g.nv; ++v) {
+        if (inpart[v]) continue;
+        int count = orderpart(g, v, w);
+        for (int i = 0; i < count; ++i) {
+            order[placed + i] = w.best[i];
+            inpart[w.best[i]] = 1;
+        }
+        placed += count;
+    }
+    assignnodes(g, order, newof);
+
+    // The new numbering's half bandwidth exactly as the analysis will compute it.
+    int* km2 = take<int>(keep, static_cast<sz>(nel) * static_cast<sz>(npe > 0 ? npe : 0));
+    int* li2 = take<int>(keep, t);
+    if (keep.failed) {
+        for (int k = 0; k < nnd; ++k) newof[k] = k;
+        return release(keep), 0;
+    }
+    permkm(km, et, nel, npe, nnd, newof, km2);
+    permcols(li, nnd, ndof, newof, li2);
+    int renumbered = labelledhbw(km2, et, li2, nel, npe, ndof, nnd, mf);
+    release(keep);
+    if (renumbered < 0) {
+        for (int k = 0; k < nnd; ++k) newof[k] = k;
+        return 0;
+    }
+    hbwuser = user;
+    if (renumbered >= user) {
+        for (int k = 0; k < nnd; ++k) newof[k] = k;
+        hbwnew = user;
+    } else {
+        hbwnew = renumbered;
+    }
+    return 1;
+}
+
+int solverenum_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
+                 const double* xy, const int* km, const int* et, const double* ep,
+                 const int* kr, const double* bk, const double* sc, const int* sl,
+                 const double* sw, int* li, const double* pu, double* u, Printer print,
+                 int& hbwuser, int& hbwnew)
+{
+    hbwuser = hbwnew = 0;
+    const sz nodes = nnd > 0 ? static_cast<sz>(nnd) : 0;
+    const sz t = nodes * static_cast<sz>(ndof > 0 ? ndof : 0);
+    Blocks b = {};
+    int* newof = take<int>(b, nodes);
+    bool renumbered = false;
+    if (newof != nullptr && renumber_p(km, et, li, nel, npe, ndof, nnd, newof, hbwuser, hbwnew)) {
+        if (print != nullptr) {
+            char line[96];
+            std::snprintf(line, sizeof line,
+                          "Halbe Bandweite vor/nach Umnummerierung: %6ld /%6ld\n\n",
+                          static_cast<long>(hbwuser), static_cast<long>(hbwnew));
+            print(line);
+        }
+        renumbered = hbwnew < hbwuser;
+    }
+    if (!renumbered) {
+        release(b);
+        return solvemod_p(ndim, ndof, npe, nep, nel, nnd, xy, km, et, ep, kr, bk, sc, sl, sw, li,
+                          pu, u);
+    }
+
+    // The renumbered copies of every node-indexed array and of km.
+    const sz cols = ndim > 0 ? static_cast<sz>(ndim) : 0;
+    double* xy2 = take<double>(b, nodes * cols);
+    int* km2 = take<int>(b, static_cast<sz>(nel) * static_cast<sz>(npe > 0 ? npe : 0));
+    int* kr2 = take<int>(b, nodes);
+    double* bk2 = take<double>(b, t);
+    double* sc2 = take<double>(b, t);
+    int* sl2 = take<int>(b, nodes);
+    double* sw2 = take<double>(b, nodes * 3);
+    int* li2 = take<int>(b, t);
+    double* pu2 = take<double>(b, t);
+    double* u2 = take<double>(b, t);
+    if (b.failed) {
+        release(b);
+        return solvemod_p(ndim, ndof, npe, nep, nel, nnd, xy, km, et, ep, kr, bk, sc, sl, sw, li,
+                          pu, u);
+    }
+    permrows(xy, nnd, ndim, newof, xy2);
+    permkm(km, et, nel, npe, nnd, newof, km2);
+    permrows(kr, nnd, 1, newof, kr2);
+    permrows(bk, nnd, ndof, newof, bk2);
+    if (sc != nullptr) permrows(sc, nnd, ndof, newof, sc2);
+    if (sl != nullptr) permrows(sl, nnd, 1, newof, sl2);
+    if (sw != nullptr) permcols(sw, nnd, 3, newof, sw2);
+    permcols(li, nnd, ndof, newof, li2);
+    if (pu != nullptr) permrows(pu, nnd, ndof, newof, pu2);
+
+    int status = solvemod_p(ndim, ndof, npe, nep, nel, nnd, xy2, km2, et, ep, kr2, bk2, sc2, sl2,
+                            sw2, li2, pu2, u2);
+    const sz c = static_cast<sz>(ndof);
+    for (int k = 0; k < nnd; ++k)
+        for (sz j = 0; j < c; ++j) u[k * c + j] = u2[static_cast<sz>(newof[k]) * c + j];
+    release(b);
+    return status;
+}

@@ -1,0 +1,33 @@
+// Renumbering of the nodes: an order that reduces the half bandwidth, and the analysis
+// of the model in that order with the displacements returned in the user's numbering.
+#ifndef TELVORA_ANALYSIS_RENUMBER_H
+#define TELVORA_ANALYSIS_RENUMBER_H
+
+#include "report/report.h"
+
+// A node order for the band: newof[k] is the new 0-based number of node k + 1 of the
+// user.  The graph joins the nodes of every element that the band profile counts
+// (calchbw_p) and merges the nodes whose degrees of freedom li couples (label form,
+// column order; read only); its parts are numbered one after another, each by reverse
+// Cuthill-McKee from a pseudo-peripheral node or by a level structure combined from
+// both ends of a pseudo-diameter, whichever is narrower.  Writes the half bandwidth
+// of the user's numbering and of the new one; when the new one is not narrower,
+// newof is the identity and hbwnew = hbwuser.  1 = done, 0 = a work array was not
+// obtained (newof is then the identity and both widths are 0).
+int renumber_p(const int* km, const int* et, const int* li, int nel, int npe, int ndof,
+               int nnd, int* newof, int& hbwuser, int& hbwnew);
+
+// The analysis of solvemod_p on the model renumbered by renumber_p, with the same
+// arguments; u (nnd x ndof, node-major) comes back in the user's numbering.  Before
+// the analysis's own progress lines, print (unless nullptr) receives one line with
+// the half bandwidths of both numberings, which are also written through hbwuser and
+// hbwnew.  When the user's numbering is kept, this is solvemod_p on the arrays as
+// given; so it is, without the line, when renumber_p or the renumbered copies find no
+// memory.
+int solverenum_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
+                 const double* xy, const int* km, const int* et, const double* ep,
+                 const int* kr, const double* bk, const double* sc, const int* sl,
+                 const double* sw, int* li, const double* pu, double* u, Printer print,
+                 int& hbwuser, int& hbwnew);
+
+#endif

@@ -1,0 +1,45 @@
+// The entry point of telvora_renumbered: the call of telvora, checked and converted
+// the same way (gateway/convert.cpp), analysed with the nodes renumbered for a narrow
+// band (analysis/renumber.cpp), u returned in the caller's numbering.
+#include "gateway/mexentry.h"
+
+#include "analysis/renumber.h"
+#include "gateway/gateway.h"
+#include "model/model.h"
+
+#if defined(_WIN32) && !defined(MATLAB_MEX_FILE)
+#define TELVORA_EXPORT __declspec(dllexport)
+#else
+#define TELVORA_EXPORT
+#endif
+
+namespace {
+
+void hostline(const char* text) { mexPrintf("%s", text); }
+
+int analyse(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], Gwerror& err)
+{
+    Gwarg args[GWARGS] = {};
+    mexdescribeall_p(nlhs, nrhs, prhs, args);
+    if (!gwconvert_p(nlhs, nrhs, args, err)) return 0;
+    Model& md = model;
+    int hbwuser = 0, hbwnew = 0;
+    const int status =
+        solverenum_p(md.ndim, md.ndof, md.npe, md.nep, md.nel, md.nnd, md.xy, md.km, md.et, md.ep,
+                     md.kr, md.bk, md.sc, md.sl, md.sw, md.li, md.pu, md.u, hostline, hbwuser,
+                     hbwnew);
+    plhs[0] = mxCreateDoubleMatrix(1, 1, mxREAL);
+    mxGetPr(plhs[0])[0] = status == 1 ? 1.0 : 0.0;
+    plhs[1] = mxCreateDoubleMatrix(static_cast<mwSize>(md.nnd), static_cast<mwSize>(md.ndof),
+                                   mxREAL);
+    gwresult_p(md.u, md.nnd, md.ndof, mxGetPr(plhs[1]));
+    return 1;
+}
+
+}  // namespace
+
+extern "C" TELVORA_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs,
+                                           const mxArray* prhs[])
+{
+    mexrun_p(analyse, nlhs, plhs, nrhs, prhs);
+}
