@@ -54,10 +54,10 @@ function [h, scale] = telvora_plot(xy, km, u, varargin)
 %              Laenge nach dem Verhaeltnis zur groessten Kraft; Momente als
 %              Bogenpfeile (eben, positiv gegen den Uhrzeigersinn) oder als
 %              Doppelpfeile (raeumlich).
-%   'supports' 'off' laesst Lager, Federn und vorgeschriebene Verschiebungen
-%              weg. Vorgabe: 'on'.
 %              Mit 'ep' auch die Streckenlasten der Typen 15, 17 und 20
 %              als Pfeilreihe auf den Stab (nicht bei 'diagram').
+%   'supports' 'off' laesst Lager, Federn und vorgeschriebene Verschiebungen
+%              weg. Vorgabe: 'on'.
 %   'loads'    'off' laesst die Knoten- und Streckenlasten weg. Vorgabe: 'on'.
 %
 %   Ergebnisse (R aus R = telvora_results(u, ...)):
@@ -480,7 +480,7 @@ function [colours, ttl, axisname] = draw_shape(ax, m, opts, scale)
       % Each triangle takes the mean of its corners: flat colours draw alike in
       % every graphics toolkit.
       tri = fill_triangles(m.km, m.codes, planes);
-      colours = mean(magnitude(tri), 2);
+      colours = mean(reshape(magnitude(tri), size(tri)), 2);
       patch('Parent', ax, 'Faces', tri, 'Vertices', m.coords(:, 1:2) + scale * m.disp3(:, 1:2), ...
             'FaceVertexCData', colours, 'FaceColor', 'flat', 'EdgeColor', 'none', ...
             'Tag', 'magnitude');
@@ -970,9 +970,10 @@ function away = away_from_members(m)
     centre = zeros(numel(planes), 3);
     for j = 1:3
       cj = c(:, j);
-      centre(:, j) = mean(cj(corners), 2);
+      centre(:, j) = mean(reshape(cj(corners), size(corners)), 2);
       if any(quads)
-        centre(quads, j) = mean(cj(m.km(planes(quads), 1:4)), 2);
+        four = m.km(planes(quads), 1:4);
+        centre(quads, j) = mean(reshape(cj(four), size(four)), 2);
       end
     end
     for q = 1:4
