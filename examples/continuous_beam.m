@@ -40,7 +40,7 @@ fprintf('  %6d  %7.2f  %10.3f  %11.4f\n', [(1:nnd)', x', 1000 * u]');
 
 % Bild des Ergebnisses (Biegelinie, w nach unten), neben diesem Beispiel gespeichert
 bild = fullfile(fileparts(mfilename('fullpath')), 'continuous_beam.png');
-telvora_plot(xy, km, u, 'wdown', 'on', 'kr', kr, 'bk', bk, 'file', bild);
+telvora_plot(xy, km, u, 'wdown', 'on', 'kr', kr, 'bk', bk, 'ep', ep, 'file', bild);
 fprintf('\nBild gespeichert: %s\n', bild);
 
 % Biegemomente (auf der Zugseite, w und M positiv nach unten), neben diesem Beispiel gespeichert

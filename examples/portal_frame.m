@@ -31,7 +31,7 @@ fprintf('  %6d  %11.4f  %11.4f  %11.4f\n', [(1:8)', 1000 * u]');
 
 % Bild des Ergebnisses (verformter Rahmen), neben diesem Beispiel gespeichert
 bild = fullfile(fileparts(mfilename('fullpath')), 'portal_frame.png');
-telvora_plot(xy, km, u, 'labels', 'on', 'kr', kr, 'bk', bk, 'file', bild);
+telvora_plot(xy, km, u, 'labels', 'on', 'kr', kr, 'bk', bk, 'ep', ep, 'file', bild);
 fprintf('\nBild gespeichert: %s\n', bild);
 
 % Biegemomente (auf der Zugseite), neben diesem Beispiel gespeichert
