@@ -408,7 +408,8 @@ TEST(Results, UniformStressPatchIsExactForEveryPlaneElement)
         EXPECT_NEAR(t.balance(0), 0.0, 1e-12);
         EXPECT_NEAR(t.balance(1), 0.0, 1e-12);
         for (int k = 0; k < t.nnd; ++k) {
-            if (!mesh.boundary[k]) EXPECT_NEAR(std::hypot(t.R(k + 1, 0), t.R(k + 1, 1)), 0, 1e-12);
+            if (mesh.boundary[k]) continue;
+            EXPECT_NEAR(std::hypot(t.R(k + 1, 0), t.R(k + 1, 1)), 0, 1e-12) << k;
         }
     }
 }
