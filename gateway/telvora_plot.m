@@ -1584,10 +1584,12 @@ function finish_axes(ax, m, axisname, scale, colourbar)
   hi = hi + margin;
   axis_labels(ax, m, axisname);
   if m.space
-    set(ax, 'XLim', [lo(1) hi(1)], 'YLim', [lo(2) hi(2)]);
-    if hi(3) > lo(3)
-      set(ax, 'ZLim', [lo(3) hi(3)]);
-    end
+    % A flat model keeps a box of some depth in every direction (gnuplot
+    % shrinks the whole view to a flat box).
+    grow = max(0, 0.8 * (big + 2 * margin) - (hi - lo)) / 2;
+    lo = lo - grow;
+    hi = hi + grow;
+    set(ax, 'XLim', [lo(1) hi(1)], 'YLim', [lo(2) hi(2)], 'ZLim', [lo(3) hi(3)]);
     view(ax, 3);
     if any(m.family == m.FIELD)
       axis(ax, 'normal');
