@@ -652,8 +652,12 @@ int solverenum_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
     if (!renumbered) {
         release(b);
         ModelView view = {};
-        view.ndim = ndim; view.ndof = ndof; view.npe = npe;
-        view.nep = nep; view.nel = nel; view.nnd = nnd;
+        view.ndim = ndim;
+        view.ndof = ndof;
+        view.npe = npe;
+        view.nep = nep;
+        view.nel = nel;
+        view.nnd = nnd;
         view.xy = xy;
         view.km = km;
         view.et = et;
@@ -684,8 +688,12 @@ int solverenum_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
     if (b.failed) {
         release(b);
         ModelView view2 = {};
-        view2.ndim = ndim; view2.ndof = ndof; view2.npe = npe;
-        view2.nep = nep; view2.nel = nel; view2.nnd = nnd;
+        view2.ndim = ndim;
+        view2.ndof = ndof;
+        view2.npe = npe;
+        view2.nep = nep;
+        view2.nel = nel;
+        view2.nnd = nnd;
         view2.xy = xy;
         view2.km = km;
         view2.et = et;
@@ -711,8 +719,12 @@ int solverenum_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
     if (pu != nullptr) permrows(pu, nnd, ndof, newof, pu2);
 
     ModelView view3 = {};
-    view3.ndim = ndim; view3.ndof = ndof; view3.npe = npe;
-    view3.nep = nep; view3.nel = nel; view3.nnd = nnd;
+    view3.ndim = ndim;
+    view3.ndof = ndof;
+    view3.npe = npe;
+    view3.nep = nep;
+    view3.nel = nel;
+    view3.nnd = nnd;
     view3.xy = xy2;
     view3.km = km2;
     view3.et = et;

@@ -320,8 +320,12 @@ Solved solve(const Mdl& given, bool renumbered)
                                 s.u.data(), printline, s.hbwuser, s.hbwnew);
     } else {
         ModelView view = {};
-        view.ndim = m.ndim; view.ndof = m.ndof; view.npe = m.npe;
-        view.nep = m.nep; view.nel = m.nel; view.nnd = m.nnd;
+        view.ndim = m.ndim;
+        view.ndof = m.ndof;
+        view.npe = m.npe;
+        view.nep = m.nep;
+        view.nel = m.nel;
+        view.nnd = m.nnd;
         view.xy = m.xy.data();
         view.km = m.km.data();
         view.et = m.et.data();
