@@ -83,9 +83,10 @@ int badvalue(Gwerror& err, const char* name)
     return failname(err, ERR_BADVALUE, "Ungueltiger Zahlenwert in der ", name, ".");
 }
 // The messages that name the module.
-int nomemory(Gwerror& err, const char* module)
+int nomemory(Gwerror& err, const Gwmodule& module)
 {
-    return failname(err, ERR_NOMEMORY, module, ": Nicht genuegend Speicher fuer FEM-Modell.", "");
+    gwnomemory_p(err, module);
+    return refuse(err, ERR_NOMEMORY);
 }
 int toolarge(Gwerror& err, const char* module)
 {
@@ -253,7 +254,7 @@ int checkskew(Gwerror& err)
 // coupling label at a node with a skew support, or a value prescribed in the direction
 // the support suppresses (its second degree of freedom).  Reports the first such
 // degree of freedom in equation order.
-int checkconditions(Gwerror& err, const char* name)
+int checkconditions(Gwerror& err, const Gwmodule& module)
 {
     const Model& md = model;
     const int nnd = md.nnd, ndof = md.ndof;
@@ -297,7 +298,7 @@ int checkconditions(Gwerror& err, const char* name)
 
     if (anyprescribed && anylabel) {
         int* w = static_cast<int*>(getmem_p(t, sizeof(int)));
-        if (w == nullptr) return nomemory(err, name);
+        if (w == nullptr) return nomemory(err, module);
         std::size_t cnt = 0;
         for (std::size_t i = 0; i < t; ++i)
             if (label(i) != 0) w[cnt++] = static_cast<int>(i);
@@ -400,6 +401,13 @@ int matrixdims(const Gwarg* args, int dims[6], Gwerror& err, const char* name)
 
 }  // namespace
 
+void gwnomemory_p(Gwerror& err, const Gwmodule& module)
+{
+    std::snprintf(err.text, sizeof err.text, "%s: Nicht genuegend Speicher fuer FEM-Modell.",
+                  module.name);
+    err.id = ERR_NOMEMORY;
+}
+
 int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err, const Gwmodule& module)
 {
     err.text[0] = '\0';
@@ -442,7 +450,7 @@ int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err, const Gwmod
     md.nep = nep;
     md.nel = nel;
     md.nnd = nnd;
-    if (!allocmod_p()) return nomemory(err, name);
+    if (!allocmod_p()) return nomemory(err, module);
 
     const Gwarg* a = args + base;
     auto present = [&](int pos) { return nrhs > base + pos; };  // pos 0-based from xy
@@ -485,7 +493,7 @@ int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err, const Gwmod
             md.sw[i] = s.pr[i];
         }
     }
-    if (!checkconditions(err, name)) return 0;
+    if (!checkconditions(err, module)) return 0;
     return 1;
 }
 

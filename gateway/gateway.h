@@ -32,8 +32,6 @@ constexpr const char* ERR_CONTRADICTION = "telvora:contradiction";  // condition
 constexpr const char* ERR_NOMEMORY = "telvora:noMemory";            // no memory for the model
 constexpr const char* ERR_INTERNAL = "telvora:internal";            // anything unforeseen
 
-// The message of a call for which memory ran out (with ERR_NOMEMORY).
-constexpr const char* NOMODELMEMORY = "telvora: Nicht genuegend Speicher fuer FEM-Modell.";
 
 // Message text and error identifier of a rejected call.
 struct Gwerror {
@@ -68,6 +66,10 @@ struct Gwmodule {
     int outputs;
 };
 const Gwmodule GWTELVORA = {"telvora", 2};
+
+// The one message of a call of module for which memory ran out, with ERR_NOMEMORY:
+// "<name>: Nicht genuegend Speicher fuer FEM-Modell.".
+void gwnomemory_p(Gwerror& err, const Gwmodule& module);
 
 // Checks the call (nlhs outputs, nrhs inputs, of which the first min(nrhs, GWARGS)
 // are described in args), sets the six dimensions, allocates the store and converts
