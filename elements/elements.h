@@ -154,6 +154,12 @@ int quadb_p(int n, const double* ex, const double* ey, double xi, double eta, do
 // bits; they fall back on it where a factor is not finite.
 void quadgen_p(int n, const double* ex, const double* ey, const double* ep, double* Ke);
 
+// Stiffness of a space frame member (Ke 12 x 12) formed as defined, T^T (k T) with the
+// general 12 x 12 products and no length check; elem120_p gives the same bits and
+// falls back on it where a factor is not finite.
+void frame3gen_p(const double* ex, const double* ey, const double* ez, const double* ep,
+                 double* Ke);
+
 // Strain-displacement matrix of the constant-strain triangle (3 x 6, columns
 // u1, v1, u2, v2, u3, v3) and its signed area.  Result 0 for a zero or non-finite
 // area (B not written).
