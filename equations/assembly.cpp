@@ -104,22 +104,31 @@ int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int nd
     const std::size_t m = m_fits ? static_cast<std::size_t>(m64) : 0;
     double* Ke = static_cast<double*>(getmem_p(mm_fits ? m * m : SIZE_MAX, sizeof(double)));
     double* fe = static_cast<double*>(getmem_p(m_fits ? m : SIZE_MAX, sizeof(double)));
-    if (!Ke || !fe) {
-        msg_p(400, 410);
+    // One flag per band row: set when the first element reaches the row.
+    unsigned char* reached =
+        static_cast<unsigned char*>(getmem_p(n > 0 ? static_cast<std::size_t>(n) : 0, 1));
+    auto release = [&]() {
         freemem_p(Ke);
         freemem_p(fe);
+        freemem_p(reached);
+    };
+    if (!Ke || !fe || !reached) {
+        msg_p(400, 410);
+        release();
         return 0;
     }
 
-    // The band comes zero-filled from getmem_p and is not cleared again: pages that no
-    // element reaches are never touched.
+    // The band comes zero-filled from getmem_p.  A row is written with zeros once more
+    // only when the first element reaches it, so that the first access to each of its
+    // pages is a write (a page first read would be faulted in twice: as the shared zero
+    // page, then as its own); pages of rows that no element reaches are never touched.
+    const std::size_t w = static_cast<std::size_t>(hbw);
     msg_p(0, 0, 0);
 
     for (int e = 0; e < nel; ++e) {
         // The host's interrupt ends the assembly; the caller tells it from a failure.
         if (stopsoon_p()) {
-            freemem_p(Ke);
-            freemem_p(fe);
+            release();
             return 0;
         }
         const std::size_t es = static_cast<std::size_t>(e);
@@ -140,10 +149,18 @@ int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int nd
 
         const std::size_t me = static_cast<std::size_t>(ndof_e) * static_cast<std::size_t>(npe_e);
         const int* row = km + es * static_cast<std::size_t>(npe);
+        // Every entry of the element lands in the row of one of its equations' masters.
+        // plain: no equation of the element is a coupled slave.
         bool plain = true;
         for (int a = 0; a < npe_e; ++a) {
-            const int base = static_cast<int>(static_cast<std::int64_t>(row[a] - 1) * ndof);
-            for (int j = 0; j < ndof_e; ++j) plain = plain && li[base + j] <= base + j;
+            const int baseA = static_cast<int>(static_cast<std::int64_t>(row[a] - 1) * ndof);
+            for (int j = 0; j < ndof_e; ++j) {
+                plain = plain && li[baseA + j] <= baseA + j;
+                const int t = target_eq(li, baseA + j, n);
+                if (reached[t]) continue;
+                reached[t] = 1;
+                zero_p(band + static_cast<std::size_t>(t) * w, hbw);
+            }
         }
         for (int a = 0; a < npe_e; ++a) {
             const int A = row[a];
@@ -183,7 +200,6 @@ int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int nd
     }
 
     msg_p(1000, 0, 0);
-    freemem_p(Ke);
-    freemem_p(fe);
+    release();
     return 1;
 }
