@@ -136,7 +136,10 @@
 %!   [h, s] = telvora_plot (xy, m, u, "fill", "on", "visible", "off");
 %!   x = objdata (h, "deformed", "XData");
 %!   assert (x(! isnan (x)), xy(m(path), 1)' + s * u(m(path), 1)', 1e-15);
-%!   assert (rows (objdata (h, "magnitude", "Faces")), 3 - k);
+%!   tri = objdata (h, "magnitude", "Faces");
+%!   assert (rows (tri), 3 - k);
+%!   mag = sqrt (sum (u .^ 2, 2));
+%!   assert (objdata (h, "magnitude", "FaceVertexCData"), mean (reshape (mag(tri), size (tri)), 2), 1e-15);
 %!   close (h);
 %! endfor
 
