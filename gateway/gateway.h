@@ -32,7 +32,6 @@ constexpr const char* ERR_CONTRADICTION = "telvora:contradiction";  // condition
 constexpr const char* ERR_NOMEMORY = "telvora:noMemory";            // no memory for the model
 constexpr const char* ERR_INTERNAL = "telvora:internal";            // anything unforeseen
 
-
 // Message text and error identifier of a rejected call.
 struct Gwerror {
     char text[240];
