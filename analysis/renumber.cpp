@@ -651,8 +651,22 @@ int solverenum_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
     }
     if (!renumbered) {
         release(b);
-        return solvemod_p(ndim, ndof, npe, nep, nel, nnd, xy, km, et, ep, kr, bk, sc, sl, sw, li,
-                          pu, u);
+        ModelView view = {};
+        view.ndim = ndim; view.ndof = ndof; view.npe = npe;
+        view.nep = nep; view.nel = nel; view.nnd = nnd;
+        view.xy = xy;
+        view.km = km;
+        view.et = et;
+        view.ep = ep;
+        view.kr = kr;
+        view.bk = bk;
+        view.sc = sc;
+        view.sl = sl;
+        view.sw = sw;
+        view.li = li;
+        view.pu = pu;
+        view.u = u;
+        return solvemod_p(view);
     }
 
     // The renumbered copies of every node-indexed array and of km.
@@ -669,8 +683,22 @@ int solverenum_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
     double* u2 = take<double>(b, t);
     if (b.failed) {
         release(b);
-        return solvemod_p(ndim, ndof, npe, nep, nel, nnd, xy, km, et, ep, kr, bk, sc, sl, sw, li,
-                          pu, u);
+        ModelView view2 = {};
+        view2.ndim = ndim; view2.ndof = ndof; view2.npe = npe;
+        view2.nep = nep; view2.nel = nel; view2.nnd = nnd;
+        view2.xy = xy;
+        view2.km = km;
+        view2.et = et;
+        view2.ep = ep;
+        view2.kr = kr;
+        view2.bk = bk;
+        view2.sc = sc;
+        view2.sl = sl;
+        view2.sw = sw;
+        view2.li = li;
+        view2.pu = pu;
+        view2.u = u;
+        return solvemod_p(view2);
     }
     permrows(xy, nnd, ndim, newof, xy2);
     permkm(km, et, nel, npe, nnd, newof, km2);
@@ -682,8 +710,22 @@ int solverenum_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
     permcols(li, nnd, ndof, newof, li2);
     if (pu != nullptr) permrows(pu, nnd, ndof, newof, pu2);
 
-    int status = solvemod_p(ndim, ndof, npe, nep, nel, nnd, xy2, km2, et, ep, kr2, bk2, sc2, sl2,
-                            sw2, li2, pu2, u2);
+    ModelView view3 = {};
+    view3.ndim = ndim; view3.ndof = ndof; view3.npe = npe;
+    view3.nep = nep; view3.nel = nel; view3.nnd = nnd;
+    view3.xy = xy2;
+    view3.km = km2;
+    view3.et = et;
+    view3.ep = ep;
+    view3.kr = kr2;
+    view3.bk = bk2;
+    view3.sc = sc2;
+    view3.sl = sl2;
+    view3.sw = sw2;
+    view3.li = li2;
+    view3.pu = pu2;
+    view3.u = u2;
+    int status = solvemod_p(view3);
     const sz c = static_cast<sz>(ndof);
     for (int k = 0; k < nnd; ++k)
         for (sz j = 0; j < c; ++j) u[k * c + j] = u2[static_cast<sz>(newof[k]) * c + j];

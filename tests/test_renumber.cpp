@@ -313,16 +313,29 @@ Solved solve(const Mdl& given, bool renumbered)
     const long before = liveblocks_p();
     printed.clear();
     testing::internal::CaptureStdout();
-    if (renumbered)
+    if (renumbered) {
         s.status = solverenum_p(m.ndim, m.ndof, m.npe, m.nep, m.nel, m.nnd, m.xy.data(),
                                 m.km.data(), m.et.data(), m.ep.data(), m.kr.data(), m.bk.data(),
                                 m.sc.data(), m.sl.data(), m.sw.data(), m.li.data(), m.pu.data(),
                                 s.u.data(), printline, s.hbwuser, s.hbwnew);
-    else
-        s.status = solvemod_p(m.ndim, m.ndof, m.npe, m.nep, m.nel, m.nnd, m.xy.data(),
-                              m.km.data(), m.et.data(), m.ep.data(), m.kr.data(), m.bk.data(),
-                              m.sc.data(), m.sl.data(), m.sw.data(), m.li.data(), m.pu.data(),
-                              s.u.data());
+    } else {
+        ModelView view = {};
+        view.ndim = m.ndim; view.ndof = m.ndof; view.npe = m.npe;
+        view.nep = m.nep; view.nel = m.nel; view.nnd = m.nnd;
+        view.xy = m.xy.data();
+        view.km = m.km.data();
+        view.et = m.et.data();
+        view.ep = m.ep.data();
+        view.kr = m.kr.data();
+        view.bk = m.bk.data();
+        view.sc = m.sc.data();
+        view.sl = m.sl.data();
+        view.sw = m.sw.data();
+        view.li = m.li.data();
+        view.pu = m.pu.data();
+        view.u = s.u.data();
+        s.status = solvemod_p(view);
+    }
     testing::internal::GetCapturedStdout();
     s.out = printed;
     s.live = liveblocks_p() - before;
