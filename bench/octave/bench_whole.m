@@ -36,15 +36,7 @@ function bench_whole(builddir, level, outfile)
   if exist("telvora") != 3
     error("bench_whole: no telvora.mex in %s", builddir);
   end
-  fid = 1;
-  if !isempty(outfile)
-    fid = fopen(outfile, "a");
-  end
-  out = @(varargin) emit(fid, varargin{:});
-
-  out("# whole analysis: telvora.mex against sparse + K\\f (%s)\n", datestr(now(), 31));
-  out("# CPU: %s; Octave %s; OMP_NUM_THREADS=%s OPENBLAS_NUM_THREADS=%s\n", cpuname(), ...
-      OCTAVE_VERSION, getenv("OMP_NUM_THREADS"), getenv("OPENBLAS_NUM_THREADS"));
+  [fid, out] = benchopen(outfile, "whole analysis: telvora.mex against sparse + K\\f");
 
   quick = strcmp(level, "quick");
   huge = strcmp(level, "huge");
@@ -139,15 +131,6 @@ function bench_whole(builddir, level, outfile)
   end
 end
 
-function emit(fid, varargin)
-  fprintf(fid, varargin{:});
-  fflush(fid);
-  if fid != 1
-    fprintf(1, varargin{:});
-  end
-  fflush(stdout);
-end
-
 function r = runone(kind, nx, ny, out, label)
   if strcmp(kind, "quad")
     m = quadmesh(nx, ny);
@@ -158,33 +141,4 @@ function r = runone(kind, nx, ny, out, label)
   out("| %s | %d x %d | %d | %d | %.3f | %.3f | %.3f | %.3f | %.3f | %.2f | %.1e |\n", ...
       label, nx, ny, r.n, r.hbw, r.tmod, r.tsp, r.tparts(1), r.tparts(2), r.tparts(3), ...
       r.ratio, r.reldiff);
-end
-
-% Mesh of about n equations: square, 10:1 (nx = 10 ny) or a strip with ny = w.
-function [nx, ny] = meshsize(kind, shape, w, n)
-  if strcmp(kind, "quad")
-    nd = 2;
-  else
-    nd = 3;
-  end
-  nodes = n / nd;
-  switch shape
-    case "sq"
-      ny = round(sqrt(nodes)) - 1;  nx = ny;
-    case "rect"
-      ny = round((-11 + sqrt(121 - 40 * (1 - nodes))) / 20);  nx = 10 * ny;
-    otherwise
-      ny = w;  nx = round(nodes / (w + 1)) - 1;
-  end
-  if nx < ny
-    nx = [];  ny = [];
-  end
-end
-
-function s = cpuname()
-  s = "unknown";
-  [st, txt] = system("lscpu | sed -n 's/^Model name: *//p'");
-  if st == 0 && !isempty(strtrim(txt))
-    s = strtrim(txt);
-  end
 end

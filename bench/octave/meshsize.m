@@ -1,0 +1,25 @@
+% MESHSIZE  Grid of a benchmark mesh of about n equations.
+%
+%   [nx, ny] = meshsize(kind, shape, w, n): kind "quad" (two degrees of freedom
+%   per node, quadmesh) or "frame" (three, framegrid); shape "sq" (square),
+%   "rect" (10:1, nx = 10 ny) or a strip with ny = w.  Empty when the strip
+%   would be shorter than wide.
+function [nx, ny] = meshsize(kind, shape, w, n)
+  if strcmp(kind, "quad")
+    nd = 2;
+  else
+    nd = 3;
+  end
+  nodes = n / nd;
+  switch shape
+    case "sq"
+      ny = round(sqrt(nodes)) - 1;  nx = ny;
+    case "rect"
+      ny = round((-11 + sqrt(121 - 40 * (1 - nodes))) / 20);  nx = 10 * ny;
+    otherwise
+      ny = w;  nx = round(nodes / (w + 1)) - 1;
+  end
+  if nx < ny
+    nx = [];  ny = [];
+  end
+end
