@@ -5,6 +5,9 @@
 
 #include <cstddef>
 
+// The least admissible ratio of a reduced pivot to the smallest one before it.
+constexpr double PIVOT_RATIO = 1e-8;
+
 // Runs one linear static analysis; 1 when u holds the displacements, 0 when it stopped.
 int solvemod_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
                const double* xy, const int* km, const int* et, const double* ep,

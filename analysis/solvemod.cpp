@@ -19,9 +19,43 @@ double stamp() { return static_cast<double>(std::clock()) / static_cast<double>(
 int stop(int message, double* band, double* rhs)
 {
     msg_p(400, message);
+    outcome_p().stopped = message;
     freemem_p(band);
     freemem_p(rhs);
     return 0;
+}
+
+// Ends an analysis that the host's interrupt stopped: no notification, the band system
+// is released.
+int interrupted(double* band, double* rhs)
+{
+    outcome_p().interrupted = 1;
+    freemem_p(band);
+    freemem_p(rhs);
+    return 0;
+}
+
+// Keeps the failed pivot test in the outcome, with the coupled group of its equation
+// (li in master form).
+void notpositive(const DecompFailure& why, const int* li, int n)
+{
+    AnalysisOutcome& o = outcome_p();
+    o.row = why.row;
+    o.reason = why.reason;
+    o.pivot = why.pivot;
+    o.smallest = why.smallest;
+    if (why.row < 0 || why.row >= n) return;
+    const int master = li[why.row] > why.row ? li[why.row] : why.row;
+    // A group's master is its highest equation, so equation 0 is never one (and its
+    // slaves' value 0 is that of every uncoupled equation).
+    int members = 1;
+    if (master > 0)
+        for (int i = 0; i < master; ++i)
+            if (li[i] == master) ++members;
+    if (members > 1) {
+        o.master = master;
+        o.members = members;
+    }
 }
 
 }  // namespace
@@ -31,13 +65,20 @@ int solvemod_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
                const int* kr, const double* bk, const double* sc, const int* sl,
                const double* sw, int* li, const double* pu, double* u)
 {
+    clearoutcome_p();
+    clearstop_p();
     // Labels to master form; convli_p has notified a failure itself.
-    if (convli_p(li, nnd, ndof) == 0) return 0;
+    if (convli_p(li, nnd, ndof) == 0) {
+        outcome_p().stopped = 404;
+        return 0;
+    }
 
     int n = 0;
     model.hbw = calchbw_p(km, et, li, nel, npe, ndof, nnd, n);
     model.n = n;
     const int hbw = model.hbw;
+    outcome_p().n = n;
+    outcome_p().hbw = hbw;
     phase_p(10);
 
     // A model without equations prints its phases but has nothing to assemble or solve.
@@ -63,7 +104,7 @@ int solvemod_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
     model.t0 = stamp();
     if (!empty &&
         assemk_p(band, rhs, n, hbw, nel, nnd, ndim, ndof, npe, nep, xy, km, et, ep, li) == 0)
-        return stop(402, band, rhs);
+        return stop_p() ? interrupted(band, rhs) : stop(402, band, rhs);
     model.t_assembly = stamp() - model.t0;
     phase_p(30);
 
@@ -78,12 +119,21 @@ int solvemod_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
 
     phase_p(40);
     model.t0 = stamp();
-    if (!empty && decomp_p(band, n, hbw, 1e-8) == 0) return stop(403, band, rhs);
+    DecompFailure why{};
+    if (!empty && decomp_p(band, n, hbw, PIVOT_RATIO, &why) == 0) {
+        if (stop_p()) return interrupted(band, rhs);
+        notpositive(why, li, n);
+        return stop(403, band, rhs);
+    }
     model.t_solve = stamp() - model.t0;
     phase_p(50);
 
     if (!empty) {
         subst_p(band, rhs, u, n, hbw, 1);
+        if (stop_p()) {
+            for (int i = 0; i < n; ++i) u[i] = 0.0;  // a part of a solution is none
+            return interrupted(band, rhs);
+        }
         // Each slave takes its master's displacement, in the frame the solver used.
         for (int i = 0; i < n; ++i)
             if (li[i] > i) u[i] = u[li[i]];

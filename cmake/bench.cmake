@@ -12,6 +12,10 @@ if(TELVORA_BENCH)
   add_executable(bench_bandsolver ${PROJECT_SOURCE_DIR}/bench/bench_bandsolver.cpp)
   target_link_libraries(bench_bandsolver PRIVATE telvora_core ${TELVORA_OPENBLAS_LIBRARY})
 
+  # The cost of the interrupt poll in the band solver.
+  add_executable(bench_interrupt ${PROJECT_SOURCE_DIR}/bench/bench_interrupt.cpp)
+  target_link_libraries(bench_interrupt PRIVATE telvora_core)
+
   # Coupled degrees of freedom at scale.
   add_executable(bench_coupling ${PROJECT_SOURCE_DIR}/bench/bench_coupling.cpp)
   target_link_libraries(bench_coupling PRIVATE telvora_core)

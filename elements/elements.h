@@ -148,6 +148,12 @@ void planed_p(double E, double nu, double* D);
 int quadb_p(int n, const double* ex, const double* ey, double xi, double eta, double* B,
             double* det);
 
+// Stiffness of a quadrilateral with n = 4 or 8 nodes (Ke 2n x 2n, both triangles),
+// formed as defined, with the general products B = H G, Ds B and Bt (Ds B) at every
+// Gauss point and no check of the geometry.  elem1037_p and elem1416_p give the same
+// bits; they fall back on it where a factor is not finite.
+void quadgen_p(int n, const double* ex, const double* ey, const double* ep, double* Ke);
+
 // Strain-displacement matrix of the constant-strain triangle (3 x 6, columns
 // u1, v1, u2, v2, u3, v3) and its signed area.  Result 0 for a zero or non-finite
 // area (B not written).

@@ -109,6 +109,12 @@ int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int nd
     msg_p(0, 0, 0);
 
     for (int e = 0; e < nel; ++e) {
+        // The host's interrupt ends the assembly; the caller tells it from a failure.
+        if (stopsoon_p()) {
+            freemem_p(Ke);
+            freemem_p(fe);
+            return 0;
+        }
         const std::size_t es = static_cast<std::size_t>(e);
         for (std::size_t r = 0; r < m; ++r) zero_p(Ke + r * m, static_cast<long>(m));
         zero_p(fe, static_cast<long>(m));

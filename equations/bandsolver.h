@@ -44,6 +44,8 @@ struct DecompFailure {
 //   why    optional: set on every call, see DecompFailure.
 // Returns 1 when factorised, 0 when a pivot test failed: then the rows above the
 // failing row hold U and the failing row and all rows below still hold K, exactly.
+// Returns 0 also when the host's interrupt stopped it between rows or blocks (stop_p()
+// of report/report.h then answers 1, why holds no failure, the band is unfinished).
 // Notifications: (1, 0, 0) on entry, (50, r+1, 0) after each finished row r
 // (hbw = 1: (50, r, 0) for r >= 1), (1000, 0, 0) on return.
 int decomp_p(double* band, int n, int hbw, double ratio, DecompFailure* why = nullptr);
@@ -52,7 +54,8 @@ int decomp_p(double* band, int n, int hbw, double ratio, DecompFailure* why = nu
 // with the same n and hbw.  rhs and u hold n*nrhs doubles, equation r of right-hand side
 // p at r*nrhs + p; rhs is only read, u receives the solution (and holds y in between).
 // n <= 0 or nrhs <= 0 computes nothing.  Notifications: (1, 0, 0), (60, r+1, 0) after
-// each forward row, (70, r+1, 0) after each back row, (1000, 0, 0).
+// each forward row, (70, r+1, 0) after each back row, (1000, 0, 0).  The host's
+// interrupt ends it early with u unfinished (stop_p() then answers 1).
 void subst_p(const double* band, const double* rhs, double* u, int n, int hbw, int nrhs);
 
 // The straightforward loops of both routines, one entry at a time, with the same

@@ -32,6 +32,7 @@ TELVORA_INLINE int decomp_tiles(double* band, size_t n, size_t w, double ratio, 
     const size_t s = w - 1;
     size_t R = 1;
     while (n - R >= static_cast<size_t>(MR)) {
+        if (stop_p()) return 0;  // the host's interrupt, between blocks
         RowTile T[O::C.tiles] = {};
         int nt = 0;
         for (size_t I = R; nt < tiles && n - I >= static_cast<size_t>(MR); I += MR, ++nt) T[nt].I = I;
@@ -426,6 +427,10 @@ TELVORA_INLINE int decomp_packed(double* band, size_t n, size_t w, double ratio,
     double h[kBlockMax];
     int result = 1;
     for (size_t R = 1; R < n;) {
+        if (stop_p()) {  // the host's interrupt, between blocks
+            result = 0;
+            break;
+        }
         const size_t nb = n - R < rows ? n - R : rows;
         double gm = gmin;
         if (!block_diagonal<O>(band, s, R, nb, ratio, gm, h, wk, pn, why)) {

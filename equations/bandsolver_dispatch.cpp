@@ -12,7 +12,7 @@
 
 namespace {
 
-#if defined(TELVORA_SSE2_KERNEL)
+#if defined(TELVORA_AVX2_KERNEL) || defined(TELVORA_AVX512_KERNEL)
 // Register state the operating system saves on a task switch (XCR0); 0 without XSAVE.
 unsigned long long saved_state()
 {

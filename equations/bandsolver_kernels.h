@@ -227,6 +227,7 @@ TELVORA_INLINE int rows_vector(double* band, size_t n, size_t w, double ratio, d
     }
 
     for (size_t r = 1; r < n; ++r) {
+        if (stopsoon_p()) return 0;  // the host's interrupt
         double* row = band + r * w;  // K(r, r + lane)
         V acc[NVR] = {};
         TELVORA_UNROLL

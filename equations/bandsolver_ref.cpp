@@ -13,6 +13,7 @@ int straightrows_p(double* band, size_t n, size_t w, double ratio, size_t first,
                    DecompFailure* why)
 {
     for (size_t r = first; r < n; ++r) {
+        if (stopsoon_p()) return 0;  // the host's interrupt
         const size_t k0 = r + 1 >= w ? r + 1 - w : 0;
         double g = band[r * w];
         for (size_t k = k0; k < r; ++k) {
@@ -47,6 +48,10 @@ int decompframe_p(double* band, int n, int hbw, double ratio, DecompFailure* why
 
     if (hbw == 1) {
         for (size_t r = 0; r < rows; ++r) {
+            if (stopsoon_p()) {  // the host's interrupt
+                msg_p(1000, 0, 0);
+                return 0;
+            }
             const double g = band[r];
             if (!(g > 0.0)) {
                 if (why) *why = DecompFailure{static_cast<int>(r), 1, g, 0.0};
@@ -106,6 +111,10 @@ void subst_ref_p(const double* band, const double* rhs, double* u, int n, int hb
     if (hbw == 1) {
         for (size_t p = 0; p < q; ++p)
             for (size_t r = 0; r < rows; ++r) {
+                if (stopsoon_p()) {  // the host's interrupt: u is left unfinished
+                    msg_p(1000, 0, 0);
+                    return;
+                }
                 const double d = band[r];
                 u[r * q + p] = rhs[r * q + p] / (d * d);
                 msg_p(60, static_cast<int>(r + 1), 0);

@@ -30,6 +30,7 @@ void forward_pass(const double* band, const double* rhs, double* y, size_t n, si
         // Column r+8 of band row r-m lies one cache line past U(r-m, r); fetching it for
         // every eighth m brings in each line once, eight rows before it is needed.
         for (size_t r = 1; r < n; ++r) {
+            if (stopsoon_p()) return;  // the host's interrupt
             const size_t mmax = r < s1 ? r : s1;
             double sum = rhs[r * q + p] - band[(r - 1) * w + 1] * last;
             size_t m = 2, bi = r * w - 2 * s1, yi = (r - 2) * q + p;
@@ -53,6 +54,7 @@ void forward_pass(const double* band, const double* rhs, double* y, size_t n, si
         return;
     }
     for (size_t r = 1; r < n; ++r) {
+        if (stopsoon_p()) return;  // the host's interrupt
         const size_t mmax = r < s1 ? r : s1;
         double sum = rhs[r * q + p] - band[(r - 1) * w + 1] * last;
         // U(r-m, r) lies at r*w - m*s1; y_{r-m} at (r-m)*q + p.
@@ -96,6 +98,7 @@ void back_pass(const double* band, double* u, size_t n, size_t w, size_t nq, siz
     msg_p(70, static_cast<int>(n), 0);
     const size_t ahead = w > kFetchWidth ? 1 : 2;  // rows fetched in advance
     for (size_t r = lastrow; r-- > 0;) {
+        if (stopsoon_p()) return;  // the host's interrupt
         const size_t jmax = r + s1 < lastrow ? r + s1 : lastrow;
         if (r >= ahead)
             for (size_t j = 0; j < w; j += 8) TELVORA_PREFETCH(band + (r - ahead) * w + j);
@@ -122,13 +125,14 @@ void subst_p(const double* band, const double* rhs, double* u, int n, int hbw, i
     const size_t rows = static_cast<size_t>(n);
     const size_t q = static_cast<size_t>(nrhs);
 
+    // A pass that the host's interrupt ended leaves u unfinished; stop_p() tells it.
     if (q == 1) {
         forward_pass<true>(band, rhs, u, rows, w, 1, 0);
-        back_pass<true>(band, u, rows, w, 1, 0);
+        if (!stop_p()) back_pass<true>(band, u, rows, w, 1, 0);
     } else {
-        for (size_t p = 0; p < q; ++p) {
+        for (size_t p = 0; p < q && !stop_p(); ++p) {
             forward_pass<false>(band, rhs, u, rows, w, q, p);
-            back_pass<false>(band, u, rows, w, q, p);
+            if (!stop_p()) back_pass<false>(band, u, rows, w, q, p);
         }
     }
     msg_p(1000, 0, 0);

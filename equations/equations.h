@@ -4,7 +4,9 @@
 
 #include "equations/bandsolver.h"
 
-// Assembly, into a band that holds zeros (as getmem_p gives it).
+// Assembly, into a band that holds zeros (as getmem_p gives it).  assemk_p returns 0
+// when the element buffers are not obtained (after the notification (400, 410)) or when
+// the host's interrupt stopped it (stop_p() answers 1).
 int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int ndim,
              int ndof, int npe, int nep, const double* xy, const int* km, const int* et,
              const double* ep, const int* li);

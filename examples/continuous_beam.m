@@ -40,7 +40,7 @@ fprintf('  %6d  %7.2f  %10.3f  %11.4f\n', [(1:nnd)', x', 1000 * u]');
 
 % Bild des Ergebnisses (Biegelinie, w nach unten), neben diesem Beispiel gespeichert
 bild = fullfile(fileparts(mfilename('fullpath')), 'continuous_beam.png');
-telvora_plot(xy, km, u, 'wdown', 'on', 'kr', kr, 'bk', bk, 'file', bild);
+telvora_plot(xy, km, u, 'wdown', 'on', 'kr', kr, 'bk', bk, 'ep', ep, 'file', bild);
 fprintf('\nBild gespeichert: %s\n', bild);
 
 % Biegemomente (auf der Zugseite, w und M positiv nach unten), neben diesem Beispiel gespeichert
@@ -49,3 +49,21 @@ bild = fullfile(fileparts(mfilename('fullpath')), 'continuous_beam_moment.png');
 telvora_plot(xy, km, u, 'results', R, 'ep', ep, 'diagram', 'M', 'wdown', 'on', 'kr', kr, ...
              'file', bild);
 fprintf('Bild gespeichert: %s\n', bild);
+
+% Was als Naechstes gelesen wird: Auflagerkraefte, Gleichgewicht, Biegemomente
+L = abs(diff(x(km), 1, 2));
+last = sum(bk(:, 1)) + sum((q(:, 1) + q(:, 2)) / 2 .* L);
+fprintf('\nAuflagerkraefte (in Richtung w) [kN]:\n');
+fprintf('  Knoten    x [m]          R\n');
+fprintf('  %6d  %7.2f  %10.3f\n', [supports', x(supports)', R.reactions(supports, 1)]');
+gleichgewicht = sum(R.reactions(:, 1)) + last;
+fprintf('Gleichgewicht: Summe der Auflagerkraefte + Summe der Lasten (%.1f kN) = %.1e kN\n', ...
+        last, gleichgewicht);
+% Momente an den Knoten: Anfang jedes Elements, Ende des letzten (Feldmoment positiv)
+M = [R.forces(:, 5); R.forces(end, 11)];
+fprintf('\nBiegemomente (Zug auf der Seite von +w positiv):\n');
+fprintf('  Knoten    x [m]     M [kNm]\n');
+fprintf('  %6d  %7.2f  %10.3f\n', [(1:nnd)', x', M]');
+[~, kmin] = min(M);
+fprintf('Groesstes Stuetzmoment %.3f kNm bei x = %.2f m, groesstes Feldmoment %.3f kNm\n', ...
+        M(kmin), x(kmin), max(M));

@@ -29,7 +29,7 @@ fprintf('  %6d  %7.2f  %10.3f  %11.4f  %11.1f\n', ...
 
 % Bild des Ergebnisses (Biegelinie, w nach unten), neben diesem Beispiel gespeichert
 bild = fullfile(fileparts(mfilename('fullpath')), 'elastic_foundation.png');
-telvora_plot(xy, km, u, 'wdown', 'on', 'kr', kr, 'bk', bk, 'file', bild);
+telvora_plot(xy, km, u, 'wdown', 'on', 'kr', kr, 'bk', bk, 'ep', ep, 'file', bild);
 fprintf('\nBild gespeichert: %s\n', bild);
 
 % Biegemomente (auf der Zugseite, w und M positiv nach unten), neben diesem Beispiel gespeichert
@@ -38,3 +38,18 @@ bild = fullfile(fileparts(mfilename('fullpath')), 'elastic_foundation_moment.png
 telvora_plot(xy, km, u, 'results', R, 'ep', ep, 'diagram', 'M', 'wdown', 'on', 'bk', bk, ...
              'file', bild);
 fprintf('Bild gespeichert: %s\n', bild);
+
+% Was als Naechstes gelesen wird: Gleichgewicht mit der Bettung, Biegemomente
+L = diff(x(km), 1, 2);
+w1 = u(km(:, 1), 1); w2 = u(km(:, 2), 1);
+p1 = u(km(:, 1), 2); p2 = u(km(:, 2), 2);
+bettung = kf * sum(L / 2 .* (w1 + w2) + L .^ 2 / 12 .* (p1 - p2));
+last = sum(bk(:, 1)) + sum((ep(:, 2) + ep(:, 3)) / 2 .* L);
+gleichgewicht = sum(R.reactions(:, 1)) + last - bettung;
+fprintf('\nLasten %.2f kN, von der Bettung getragen kf*int(w) = %.2f kN\n', last, bettung);
+fprintf('Gleichgewicht: Auflagerkraefte + Lasten - Bettung = %.1e kN\n', gleichgewicht);
+M = [R.forces(:, 5); R.forces(end, 11)];
+fprintf('\nBiegemomente (Zug auf der Seite von +w positiv):\n');
+fprintf('  Knoten    x [m]     M [kNm]\n');
+fprintf('  %6d  %7.2f  %10.3f\n', [(1:nel + 1)', x', M]');
+fprintf('Groesstes Moment %.3f kNm, kleinstes %.3f kNm\n', max(M), min(M));

@@ -78,3 +78,14 @@ R = telvora_results(u8, xy, q8, repmat(ep1, size(q8, 1), 1), kr8, bk8);
 bild = fullfile(fileparts(mfilename('fullpath')), 'plane_stress_plate_mises.png');
 telvora_plot(xy, q8, u8, 'results', R, 'contour', 'mises', 'kr', kr8, 'bk', bk8, 'file', bild);
 fprintf('Bild gespeichert: %s\n', bild);
+
+% Was als Naechstes gelesen wird: Auflagerkraefte, Gleichgewicht, groesste Spannung
+gleichgewicht = sum(R.reactions) + sum(bk8);
+fprintf('\nSumme der Auflagerkraefte am linken Rand: [%.3f %.3f] kN\n', sum(R.reactions));
+fprintf('Gleichgewicht: Summe der Auflagerkraefte + Summe der Lasten = [%.1e %.1e] kN\n', ...
+        gleichgewicht);
+[smax, k] = max(R.nodalstress(:, 4));
+fprintf('Groesste Vergleichsspannung (von Mises, Knotenmittel) %.0f kN/m^2 an Knoten %d\n', ...
+        smax, k);
+fprintf('  bei x = %.2f m, y = %.2f m; Balkentheorie an der Einspannung: %.0f kN/m^2\n', ...
+        xy(k, 1), xy(k, 2), 6 * P * Lx / (t * Ly^2));

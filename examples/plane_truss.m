@@ -30,3 +30,16 @@ fprintf('  %6d  %11.4f  %11.4f\n', [(1:size(u, 1))', 1000 * u]');
 bild = fullfile(fileparts(mfilename('fullpath')), 'plane_truss.png');
 telvora_plot(xy, km, u, 'labels', 'on', 'kr', kr, 'bk', bk, 'file', bild);
 fprintf('\nBild gespeichert: %s\n', bild);
+
+% Was als Naechstes gelesen wird: Auflagerkraefte, Gleichgewicht, Stabkraefte
+R = telvora_results(u, xy, km, ep, kr, bk);
+lager = find(any(kr, 2));
+fprintf('\nAuflagerkraefte [kN]:\n');
+fprintf('  Knoten           Rx           Ry\n');
+fprintf('  %6d  %11.3f  %11.3f\n', [lager, R.reactions(lager, :)]');
+gleichgewicht = sum(R.reactions) + sum(bk);
+fprintf('Gleichgewicht: Summe der Auflagerkraefte + Summe der Lasten = [%.1e %.1e] kN\n', ...
+        gleichgewicht);
+fprintf('\nStabkraefte (Zug positiv):\n');
+fprintf('  Stab  Knoten      N [kN]\n');
+fprintf('  %4d  %2d - %-2d  %10.3f\n', [(1:size(km, 1))', km, R.forces(:, 1)]');

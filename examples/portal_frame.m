@@ -31,7 +31,7 @@ fprintf('  %6d  %11.4f  %11.4f  %11.4f\n', [(1:8)', 1000 * u]');
 
 % Bild des Ergebnisses (verformter Rahmen), neben diesem Beispiel gespeichert
 bild = fullfile(fileparts(mfilename('fullpath')), 'portal_frame.png');
-telvora_plot(xy, km, u, 'labels', 'on', 'kr', kr, 'bk', bk, 'file', bild);
+telvora_plot(xy, km, u, 'labels', 'on', 'kr', kr, 'bk', bk, 'ep', ep, 'file', bild);
 fprintf('\nBild gespeichert: %s\n', bild);
 
 % Biegemomente (auf der Zugseite), neben diesem Beispiel gespeichert
@@ -39,3 +39,20 @@ R = telvora_results(u, xy, km, ep, kr, bk);
 bild = fullfile(fileparts(mfilename('fullpath')), 'portal_frame_moment.png');
 telvora_plot(xy, km, u, 'results', R, 'ep', ep, 'diagram', 'M', 'kr', kr, 'bk', bk, 'file', bild);
 fprintf('Bild gespeichert: %s\n', bild);
+
+% Was als Naechstes gelesen wird: Auflagerkraefte, Gleichgewicht, Stabendkraefte
+d = xy(km(:, 2), :) - xy(km(:, 1), :);
+L = sqrt(sum(d .^ 2, 2));
+quer = [-d(:, 2), d(:, 1)] ./ L;           % Richtung der Streckenlast
+last = sum(bk(:, 1:2)) + sum((ep(:, 3) + ep(:, 4)) / 2 .* L .* quer);
+fprintf('\nAuflagerkraefte:\n');
+fprintf('  Knoten      Rx [kN]      Ry [kN]     M [kNm]\n');
+fprintf('  %6d  %11.3f  %11.3f  %11.3f\n', [[1; 8], R.reactions([1 8], :)]');
+gleichgewicht = sum(R.reactions(:, 1:2)) + last;
+fprintf('Gleichgewicht: Summe der Auflagerkraefte + Summe der Lasten = [%.1e %.1e] kN\n', ...
+        gleichgewicht);
+fprintf('\nStabendkraefte in Stabachsen (N Zug positiv; M positiv bei Zug auf der\n');
+fprintf('Seite von -y der Stabachse; Q = dM/ds):\n');
+fprintf('  Stab     N1 [kN]    Q1 [kN]   M1 [kNm]     N2 [kN]    Q2 [kN]   M2 [kNm]\n');
+fprintf('  %4d  %10.3f %10.3f %10.3f  %10.3f %10.3f %10.3f\n', ...
+        [(1:nel)', R.forces(:, [1 2 6 7 8 12])]');

@@ -55,3 +55,11 @@ R = telvora_results(phi, xy, km, ep, kr, bk);
 bild = fullfile(fileparts(mfilename('fullpath')), 'scalar_field_gradient.png');
 telvora_plot(xy, km, phi, 'results', R, 'contour', 'grad', 'kr', kr, 'file', bild);
 fprintf('Bild gespeichert: %s\n', bild);
+
+% Was als Naechstes gelesen wird: der Fluss ueber den Rand und der groesste Gradient
+gleichgewicht = sum(R.reactions) - a^2;  % Quelle 1 je Flaeche ueber a x a
+fprintf('\nFluss ueber den Rand (Summe der Randreaktionen): %.6f (Quelle: %.6f)\n', ...
+        sum(R.reactions), a^2);
+[gmax, k] = max(sqrt(sum(R.nodalgradient .^ 2, 2)));
+fprintf('Groesster Gradient |grad phi| = %.4f an Knoten %d (x = %.3f, y = %.3f)\n', ...
+        gmax, k, xy(k, 1), xy(k, 2));

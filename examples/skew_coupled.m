@@ -45,3 +45,17 @@ bild = fullfile(fileparts(mfilename('fullpath')), 'skew_coupled.png');
 telvora_plot(xy, km, u, 'labels', 'on', 'kr', kr, 'bk', bk, 'sc', sc, 'pu', pu, ...
              'sl', sl, 'sw', sw, 'file', bild);
 fprintf('\nBild gespeichert: %s\n', bild);
+
+% Was als Naechstes gelesen wird: Auflagerkraefte, Koppelkraefte, Gleichgewicht
+R = telvora_results(u, xy, km, ep, kr, bk, sc, li, pu, et, sl, sw);
+fprintf('\nAuflagerkraefte [kN]:\n');
+fprintf('  Knoten           Rx           Ry\n');
+fprintf('  %6d  %11.3f  %11.3f\n', [[1; 5], R.reactions([1 5], :)]');
+a5 = 3.141592654 * sw(5, 1) / 180;
+fprintf('Knoten 5: Kraft entlang der Gleitebene %.1e kN, senkrecht dazu %.3f kN\n', ...
+        R.reactions(5, :) * [cos(a5); sin(a5)], R.reactions(5, :) * [-sin(a5); cos(a5)]);
+fprintf('Zugband: Koppelkraefte an Knoten 6 und 8: %.3f und %.3f kN\n', ...
+        R.reactions(6, 1), R.reactions(8, 1));
+gleichgewicht = sum(R.reactions) + sum(bk);
+fprintf('Gleichgewicht: Summe der Auflagerkraefte + Summe der Lasten = [%.1e %.1e] kN\n', ...
+        gleichgewicht);

@@ -38,3 +38,17 @@ R = telvora_results(u, xy, km, ep, kr, bk);
 bild = fullfile(fileparts(mfilename('fullpath')), 'space_frame_moment.png');
 telvora_plot(xy, km, u, 'results', R, 'diagram', 'My', 'kr', kr, 'file', bild);
 fprintf('Bild gespeichert: %s\n', bild);
+
+% Was als Naechstes gelesen wird: Auflagerkraefte, Gleichgewicht, Stabendkraefte
+fprintf('\nAuflagerkraefte:\n');
+fprintf(['  Knoten   Rx [kN]   Ry [kN]   Rz [kN]  Mx [kNm]  My [kNm]  Mz [kNm]\n']);
+fprintf('  %6d  %8.3f  %8.3f  %8.3f  %8.3f  %8.3f  %8.3f\n', [(1:4)', R.reactions(1:4, :)]');
+gleichgewicht = sum(R.reactions(:, 1:3)) + sum(bk(:, 1:3));
+fprintf('Gleichgewicht: Summe der Auflagerkraefte + Summe der Lasten = [%.1e %.1e %.1e] kN\n', ...
+        gleichgewicht);
+fprintf('\nStabendkraefte in den Stabachsen an Knoten 1 und 2 (N Zug positiv):\n');
+fprintf(['  Stab  Ende      N [kN]   Qy [kN]   Qz [kN]  Mt [kNm]  My [kNm]  Mz [kNm]\n']);
+for e = 1:size(km, 1)
+  fprintf('  %4d  %4d  %10.3f  %8.3f  %8.3f  %8.3f  %8.3f  %8.3f\n', e, km(e, 1), R.forces(e, 1:6));
+  fprintf('  %4s  %4d  %10.3f  %8.3f  %8.3f  %8.3f  %8.3f  %8.3f\n', '', km(e, 2), R.forces(e, 7:12));
+end

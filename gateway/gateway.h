@@ -41,6 +41,25 @@ struct Gwerror {
     const char* id;  // one of the ERR_ identifiers; nullptr while nothing is rejected
 };
 
+// The error of an analysis that the host's interrupt (Ctrl-C) stopped.
+constexpr const char* ERR_INTERRUPTED = "telvora:interrupted";
+
+// Warning identifiers: why an analysis gave status 0, and elements it passed over.
+constexpr const char* WARN_NOTPOSITIVE = "telvora:notPositiveDefinite";  // failed pivot test
+constexpr const char* WARN_NOMEMORY = "telvora:noMemory";        // no memory inside the analysis
+constexpr const char* WARN_SKIPPED = "telvora:elementsSkipped";  // elements passed over
+
+// A warning for the user: its identifier and its text.
+struct Gwwarning {
+    const char* id;
+    char text[480];
+};
+
+// The warnings about the last analysis (outcome_p() of report/report.h) of a model with
+// ndof degrees of freedom per node, into out (room for max); returns their number.  An
+// analysis that the interrupt stopped gives none.
+int gwwarnings_p(int ndof, Gwwarning* out, int max);
+
 // The module on whose behalf a call is checked: its name in the messages and the
 // number of outputs it makes.  telvora makes exactly two; a module with one output
 // also takes a call with none (the host's ans).

@@ -18,6 +18,7 @@ extern "C" std::sig_atomic_t octave_interrupt_state;
 #elif defined(MATLAB_MEX_FILE)
 // MATLAB's flag, from its utility library libut.
 extern "C" bool utIsInterruptPending(void);
+extern "C" bool utSetInterruptPending(bool);
 #endif
 
 namespace {
@@ -25,11 +26,7 @@ namespace {
 // The error and the warnings of the current call; module-wide so that they outlive
 // the frame that the host's error function may unwind.
 Gwerror error;
-struct Warning {
-    const char* id;
-    char text[400];
-};
-Warning warnings[MEXWARNINGS];
+Gwwarning warnings[MEXWARNINGS];
 int nwarnings = 0;
 
 void hostprint(const char* text) { mexPrintf("%s", text); }
@@ -45,9 +42,13 @@ void seterror(const char* id, const char* text)
 int mexinterrupted_p()
 {
 #if defined(TELVORA_HOST_OCTAVE)
-    return octave_interrupt_state > 0 ? 1 : 0;
+    if (octave_interrupt_state <= 0) return 0;
+    octave_interrupt_state = 0;
+    return 1;
 #elif defined(MATLAB_MEX_FILE)
-    return utIsInterruptPending() ? 1 : 0;
+    if (!utIsInterruptPending()) return 0;
+    utSetInterruptPending(false);
+    return 1;
 #else
     return 0;
 #endif
@@ -72,9 +73,22 @@ void mexdescribeall_p(int nlhs, int nrhs, const mxArray* prhs[], Gwarg args[GWAR
 void mexwarn_p(const char* id, const char* text)
 {
     if (nwarnings >= MEXWARNINGS) return;
-    Warning& w = warnings[nwarnings++];
+    Gwwarning& w = warnings[nwarnings++];
     w.id = id;
     std::snprintf(w.text, sizeof w.text, "%s", text);
+}
+
+int mexoutcome_p(int ndof, Gwerror& err)
+{
+    if (outcome_p().interrupted) {
+        err.id = ERR_INTERRUPTED;
+        std::snprintf(err.text, sizeof err.text, "%s", "Die Berechnung wurde abgebrochen.");
+        return 0;
+    }
+    Gwwarning found[MEXWARNINGS];
+    int count = gwwarnings_p(ndof, found, MEXWARNINGS - nwarnings);
+    for (int i = 0; i < count; ++i) mexwarn_p(found[i].id, found[i].text);
+    return 1;
 }
 
 void mexrun_p(MexWork work, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
@@ -82,6 +96,7 @@ void mexrun_p(MexWork work, int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     bool refused = false;
     nwarnings = 0;
     setprinter_p(hostprint);
+    setinterrupt_p(mexinterrupted_p);
     try {
         error.text[0] = '\0';
         error.id = nullptr;
@@ -95,6 +110,7 @@ void mexrun_p(MexWork work, int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     }
     freemod_p();
     setprinter_p(nullptr);
+    setinterrupt_p(nullptr);
     if (refused) {
         nwarnings = 0;
         mexErrMsgIdAndTxt(error.id != nullptr ? error.id : ERR_INTERNAL, "%s", error.text);

@@ -3,7 +3,8 @@
 // library and its tests need no host.
 //
 // A module's entry point hands its work to mexrun_p, which attaches the library's
-// printer to the host's printing, runs the work with every C++ exception caught,
+// printer to the host's printing and its interrupt poll to the host's interrupt flag,
+// runs the work with every C++ exception caught,
 // releases the model store and only then raises the error of a refused call (with its
 // identifier) or issues the warnings the work left behind.  The host's error and
 // warning functions may unwind the stack past the entry, so they are called only when
@@ -35,8 +36,14 @@ void mexdescribeall_p(int nlhs, int nrhs, const mxArray* prhs[], Gwarg args[GWAR
 const int MEXWARNINGS = 8;
 void mexwarn_p(const char* id, const char* text);
 
-// 1 when the host has an interrupt (Ctrl-C) pending, 0 otherwise; a host without an
-// interrupt flag (the MEX stand-in of the tests) never has one.
+// After an analysis: 0 with err set (ERR_INTERRUPTED) when the host's interrupt stopped
+// it; otherwise leaves the warnings about it (gwwarnings_p, a model of ndof degrees of
+// freedom per node) for mexrun_p and returns 1.
+int mexoutcome_p(int ndof, Gwerror& err);
+
+// 1 when the host has an interrupt (Ctrl-C) pending, which it then takes as handled:
+// the call ends with ERR_INTERRUPTED instead.  A host without an interrupt flag (the
+// MEX stand-in of the tests) never has one.  mexrun_p hands it to the library's poll.
 int mexinterrupted_p();
 
 #endif

@@ -125,9 +125,12 @@
 %     Bandmatrix, die groesser waere als der physische Speicher des Rechners
 %     (oder als die Adressraumgrenze des Prozesses, wo eine gesetzt ist), wird
 %     gar nicht erst angefordert; eine Umnummerierung der Knoten verkleinert
-%     die Bandbreite. Es wird kein Fehler ausgeloest.
-%   - Elemente, deren Typ nicht bestimmt werden kann, und entartete Elemente
-%     (Laenge unter 1e-8, Dreieck ohne Flaeche) werden uebergangen.
+%     die Bandbreite. Es wird kein Fehler ausgeloest, aber eine Warnung nennt
+%     den Grund.
+%   - Elemente, deren Typ nicht bestimmt werden kann oder nicht zum Modell
+%     passt, und entartete Elemente (Laenge unter 1e-8, Dreieck ohne Flaeche)
+%     werden uebergangen; eine Warnung je Aufruf nennt ihre Anzahl und die
+%     ersten Elementnummern.
 %   - Fehlerhafte Argumente (auch Felder mit mehr als zwei Dimensionen und
 %     Zahlen, die nicht endlich sind; die Meldung nennt Argument und Zeile)
 %     und widerspruechliche Randbedingungen (ein festgehaltener Freiheitsgrad
@@ -137,8 +140,36 @@
 %     einem Knoten mit Schraeglager, eine vorgeschriebene Verschiebung in der
 %     unterdrueckten Richtung eines Schraeglagers) beenden den Aufruf mit
 %     einer Fehlermeldung.
-%   - Das Modul gibt den Fortschritt (Systemgroesse, Zeiten) auf der
-%     Standardausgabe aus.
+%   - Strg+C bricht eine laufende Berechnung nach kurzer Zeit ab (Fehler
+%     telvora:interrupted); der Speicher wird freigegeben.
+%   - Das Modul gibt den Fortschritt (Systemgroesse, Zeiten) ueber die
+%     Ausgabe des Programms aus (evalc und diary erfassen ihn).
+%
+% Kennungen (identifier) der Fehler
+%   telvora:outputs        nicht genau zwei Ausgabewerte verlangt
+%   telvora:inputs         zu wenige Eingabewerte, sl ohne sw
+%   telvora:badClass       ein Argument ist keine reelle, volle double-Matrix
+%   telvora:badSize        falsche Anzahl von Elementen, Zeilen, Spalten oder
+%                          Dimensionen; Modell zu gross
+%   telvora:badValue       ungueltiger Zahlenwert, Knotennummer ausserhalb
+%                          des Modells
+%   telvora:contradiction  widerspruechliche Randbedingungen
+%   telvora:noMemory       kein Speicher fuer das Modell
+%   telvora:interrupted    Berechnung mit Strg+C abgebrochen
+%   telvora:internal       unerwarteter Fehler
+%   Abfangen: try ... catch err, switch err.identifier ... end
+%
+% Kennungen der Warnungen (abschalten mit warning('off', Kennung))
+%   telvora:notPositiveDefinite  status = 0: die Gleichung, deren Pivot
+%                                nicht positiv ist oder das
+%                                Pivotverhaeltnis unterschreitet, mit
+%                                Knoten und Freiheitsgrad (oder gekoppelter
+%                                Gruppe und ihrem Master) und der
+%                                wahrscheinlichen Ursache
+%   telvora:noMemory             status = 0: kein Speicher in der
+%                                Berechnung; beim Band mit n, hbw und Bytes
+%   telvora:elementsSkipped      uebergangene Elemente: Anzahl je Grund und
+%                                die ersten Elementnummern
 %
 % Beispiel (ebenes Fachwerk aus drei Staeben)
 %   xy = [0 0; 4 0; 2 3];

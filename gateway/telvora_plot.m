@@ -56,7 +56,9 @@ function [h, scale] = telvora_plot(xy, km, u, varargin)
 %              Doppelpfeile (raeumlich).
 %   'supports' 'off' laesst Lager, Federn und vorgeschriebene Verschiebungen
 %              weg. Vorgabe: 'on'.
-%   'loads'    'off' laesst die Knotenlasten weg. Vorgabe: 'on'.
+%              Mit 'ep' auch die Streckenlasten der Typen 15, 17 und 20
+%              als Pfeilreihe auf den Stab (nicht bei 'diagram').
+%   'loads'    'off' laesst die Knoten- und Streckenlasten weg. Vorgabe: 'on'.
 %
 %   Ergebnisse (R aus R = telvora_results(u, ...)):
 %   'results'  die Struktur R.
@@ -222,6 +224,9 @@ function [h, scale] = telvora_plot(xy, km, u, varargin)
     cond.loads(:) = 0;
   end
   draw_conditions(ax, m, cond, symbol);
+  if opts.loads && ~diagram
+    draw_member_loads(ax, m, symbol);   % a diagram would hide under them
+  end
 
   % Axes: equal units, a margin around everything drawn.
   finish_axes(ax, m, axisname, scale, ~isempty(colours));
@@ -891,6 +896,56 @@ function draw_conditions(ax, m, c, s)
         symbol_object(ax, m, arc_symbol(p, 1.4 * s, sign(mm(3))), red, 1.5, 'moment', k);
       end
     end
+  end
+end
+
+% The distributed loads of the members of types 15, 17 and 20 (from 'ep'): a row
+% of arrows onto the member, along w of a beam or local y of a frame member,
+% their length by the ratio to the largest intensity; one object per member,
+% tagged 'memberload', its UserData the element number.
+function draw_member_loads(ax, m, s)
+  members = find(ismember(m.codes, [15 17 20]) & (m.family == m.LINE | m.family == m.BEAM));
+  q = zeros(numel(members), 2);
+  for k = 1:numel(members)
+    e = members(k);
+    if m.codes(e) == 20
+      q(k, :) = param(m.ep(e, :), [3 4]);
+    else
+      q(k, :) = param(m.ep(e, :), [2 3]);
+    end
+  end
+  q(~isfinite(q)) = 0;
+  loaded = any(q ~= 0, 2);
+  if ~any(loaded)
+    return;
+  end
+  qmax = max(abs(q(:)));
+  c = beam_coords(m);
+  red = [0.85 0.1 0.1];
+  for k = find(loaded)'
+    e = members(k);
+    p1 = c(m.km(e, 1), :);
+    p2 = c(m.km(e, 2), :);
+    if m.family(e) == m.BEAM
+      across_member = [0 1 0];
+    else
+      lam = member_axes(p1, p2, false);
+      across_member = lam(2, :);
+    end
+    len = norm(p2 - p1);
+    t = linspace(0, 1, max(2, min(12, round(len / (1.5 * s)) + 1)))';
+    qt = (1 - t) * q(k, 1) + t * q(k, 2);
+    pieces = cell(numel(t) + 1, 1);
+    tails = zeros(numel(t), 3);
+    for i = 1:numel(t)
+      base = (1 - t(i)) * p1 + t(i) * p2;
+      tails(i, :) = base - 2.5 * s * qt(i) / qmax * across_member;
+      if abs(qt(i)) > 1e-3 * qmax
+        pieces{i} = [arrow_symbol(tails(i, :), base, 0.7 * s); nan(1, 3)];
+      end
+    end
+    pieces{end} = tails;
+    symbol_object(ax, m, cat(1, pieces{:}), red, 1, 'memberload', e);
   end
 end
 
@@ -1567,8 +1622,8 @@ function finish_axes(ax, m, axisname, scale, colourbar)
     if m.only_beams && w / hgt > box_ratio
       % A beam stays a strip: the box is made as flat as the beam (at least a
       % quarter of the figure high) rather than left empty.
-      pos(1) = pos(1) + 0.03;   % room for the values on the vertical axis
-      pos(3) = pos(3) - 0.03;
+      pos(1) = pos(1) + 0.06;   % room for the values on the vertical axis
+      pos(3) = pos(3) - 0.06;
       flat = min(pos(4), max(0.25, pos(3) * 640 / 480 * hgt / w));
       pos(2) = pos(2) + (pos(4) - flat) / 2;
       pos(4) = flat;
@@ -1585,8 +1640,17 @@ function finish_axes(ax, m, axisname, scale, colourbar)
     set(ax, 'XLim', [lo(1) hi(1)], 'YLim', [lo(2) hi(2)], 'DataAspectRatio', [1 1 1]);
     if m.only_beams
       % The vertical axis shows the drawn quantity itself, not its scaled length.
-      ticks = nice_ticks(lo(2) / scale, hi(2) / scale, 4);
-      set(ax, 'YTick', ticks * scale, 'YTickLabel', tick_texts(ticks));
+      % Very small or large values get a common power of ten in the axis label,
+      % which keeps the tick texts short.
+      ticks = nice_ticks(lo(2) / scale, hi(2) / scale, 5);
+      power = floor(log10(max(abs(ticks))));
+      if isempty(power) || ~isfinite(power) || (power >= -1 && power <= 3)
+        power = 0;
+      end
+      set(ax, 'YTick', ticks * scale, 'YTickLabel', tick_texts(ticks / 10 ^ power));
+      if power ~= 0
+        ylabel(ax, sprintf('%s / 1e%d', axisname, power));
+      end
       if m.wdown
         set(ax, 'YDir', 'reverse');
       end
@@ -1658,7 +1722,7 @@ end
 % Points along the lines of the support and load symbols, a few pixels apart.
 function p = symbol_points(ax)
   p = zeros(0, 3);
-  tags = {'fixed', 'roller', 'clamped', 'rotation', 'spring', 'prescribed', 'load', 'moment'};
+  tags = {'fixed', 'roller', 'clamped', 'rotation', 'spring', 'prescribed', 'load', 'moment', 'memberload'};
   for o = findobj(ax, 'Type', 'line')'
     if ~any(strcmp(get(o, 'Tag'), tags))
       continue;
@@ -1683,21 +1747,21 @@ function place_texts(ax, m, opts, texts)
   c = beam_coords(m);
   if opts.labels
     nodes = m.used(:);
-    for k = nodes'
-      texts(end + 1, :) = {c(k, :), sprintf(' %d', k), 'label', 0}; %#ok<AGROW>
-    end
+    names = arrayfun(@(k) sprintf(' %d', k), nodes, 'UniformOutput', false);
+    texts = [texts; num2cell(c(nodes, :), 2), names, repmat({'label', 0}, numel(nodes), 1)];
+    % Element numbers at the centre of the corners.
     elems = find(m.family > 0);
-    for e = elems'
-      if m.family(e) == m.PLANE || m.family(e) == m.FIELD
-        nodes = m.km(e, 1:3);
-        if m.codes(e) == 1037 || m.codes(e) == 1416
-          nodes = m.km(e, 1:4);
-        end
-      else
-        nodes = m.km(e, 1:2);
-      end
-      texts(end + 1, :) = {mean(c(nodes, :), 1), sprintf('%d', e), 'elementlabel', 0}; %#ok<AGROW>
+    corners = 2 * ones(numel(elems), 1);
+    corners(m.family(elems) == m.PLANE | m.family(elems) == m.FIELD) = 3;
+    corners(ismember(m.codes(elems), [1037 1416])) = 4;
+    centre = zeros(numel(elems), 3);
+    for j = 1:max(corners)
+      on = corners >= j;
+      centre(on, :) = centre(on, :) + c(m.km(elems(on), j), :);
     end
+    centre = centre ./ repmat(corners, 1, 3);
+    names = arrayfun(@(e) sprintf('%d', e), elems, 'UniformOutput', false);
+    texts = [texts; num2cell(centre, 2), names, repmat({'elementlabel', 0}, numel(elems), 1)];
   end
   if isempty(texts)
     return;
@@ -1723,7 +1787,8 @@ function place_texts(ax, m, opts, texts)
     span = [diff(get(ax, 'XLim')); diff(get(ax, 'YLim'))];
   end
   pos = get(ax, 'Position');
-  px = min(pos(3) * 640 / span(1), pos(4) * 480 / span(2));
+  % Pixels per unit; the toolkits keep a margin inside the axes position.
+  px = 0.85 * min(pos(3) * 640 / span(1), pos(4) * 480 / span(2));
   scr = scr * px;
   if m.only_beams && m.wdown
     scr(2, :) = -scr(2, :);
@@ -1732,9 +1797,18 @@ function place_texts(ax, m, opts, texts)
   placed = zeros(0, 4);
   taken = [scr(1, n + 1:end)' - 3, scr(2, n + 1:end)' - 3, scr(1, n + 1:end)' + 3, scr(2, n + 1:end)' + 3];
   keep = false(n, 1);
-  for k = 1:size(texts, 1)
-    w = 6.5 * numel(texts{k, 2}) + 2;
-    b = [scr(1, k), scr(2, k) - 6, scr(1, k) + w, scr(2, k) + 6];
+  candidates = 1:n;
+  if opts.labels ~= 2
+    % At most one text of each kind starts in a cell of a text's size: the first.
+    kind = 1 + strcmp(texts(:, 3), 'elementlabel') + 2 * strcmp(texts(:, 3), 'value');
+    cell_of = [floor(scr(1, 1:n)' / 20), floor(scr(2, 1:n)' / 16), kind];
+    [~, first] = unique(cell_of, 'rows', 'first');
+    candidates = sort(first(:))';
+  end
+  for k = candidates
+    % Size in pixels of a text of font size 8 as gnuplot and the others draw it.
+    w = 9 * numel(texts{k, 2}) + 4;
+    b = [scr(1, k), scr(2, k) - 8, scr(1, k) + w, scr(2, k) + 8];
     if strcmp(texts{k, 3}, 'elementlabel')
       b([1 3]) = b([1 3]) - w / 2;   % element numbers are centred
     end

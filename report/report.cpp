@@ -41,6 +41,11 @@ void printstdout(const char* text)
 
 Printer printer = printstdout;
 
+AnalysisOutcome outcome = {};
+InterruptPoll interruptpoll = nullptr;
+int stopped = 0;
+int countdown = STOP_EVERY;
+
 void notify(const Notice& notice)
 {
     if (observer != nullptr) observer(notice);
@@ -147,7 +152,42 @@ void msg_p(int n, int* hbw, int one)
 
 void skipel_p(int elnum, int reason)
 {
+    if (reason >= 1 && reason <= 4) {
+        int& count = outcome.skipped[reason];
+        if (count < OUTCOME_FIRST) outcome.first[reason][count] = elnum;
+        ++count;
+    }
     notify(Notice{5, elnum, reason, 0, nullptr, nullptr, nullptr});
+}
+
+AnalysisOutcome& outcome_p() { return outcome; }
+
+void clearoutcome_p()
+{
+    outcome = AnalysisOutcome{};
+    outcome.row = -1;
+    outcome.master = -1;
+}
+
+void setinterrupt_p(InterruptPoll poll) { interruptpoll = poll; }
+
+int stop_p()
+{
+    if (!stopped && interruptpoll != nullptr && interruptpoll() != 0) stopped = 1;
+    return stopped;
+}
+
+int stopsoon_p()
+{
+    if (--countdown > 0) return stopped;
+    countdown = STOP_EVERY;
+    return stop_p();
+}
+
+void clearstop_p()
+{
+    stopped = 0;
+    countdown = STOP_EVERY;
 }
 
 void setobserver_p(NoticeObserver obs) { observer = obs; }

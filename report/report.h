@@ -33,8 +33,48 @@ enum SkipReason {
     SKIP_MISFIT = 3,        // a type that does not fit the model's dimensions
     SKIP_DEGENERATE = 4     // a plane element without a usable geometry
 };
-// Element elnum (1-based) passed over for reason: shape 5, a = elnum, b = reason.
+// Element elnum (1-based) passed over for reason: shape 5, a = elnum, b = reason.  The
+// element is also counted in the outcome of the analysis.
 void skipel_p(int elnum, int reason);
+
+// What an analysis leaves for its caller to tell the user (the MEX entry turns it into
+// warnings).  solvemod_p clears it when it starts.
+const int OUTCOME_FIRST = 5;  // element numbers kept per reason
+struct AnalysisOutcome {
+    int stopped;      // catalogue id of the failure that stopped the analysis, 0 = none
+    int interrupted;  // 1 = stopped because the host's interrupt poll answered 1
+    int n, hbw;       // size of the band system
+    // Failed pivot test (stopped = 403): the 0-based equation, the reason (1 = reduced
+    // diagonal not positive, 2 = below the ratio times the smallest pivot so far), the
+    // reduced diagonal and that smallest pivot; master is the equation that stands for
+    // the equation's coupled group (itself when it is a master), -1 when not coupled,
+    // and members the number of equations in that group.
+    int row, reason;
+    double pivot, smallest;
+    int master, members;
+    // Elements passed over, counted per SkipReason (index 1..4), with the first
+    // OUTCOME_FIRST element numbers of each.
+    int skipped[5];
+    int first[5][OUTCOME_FIRST];
+};
+AnalysisOutcome& outcome_p();
+void clearoutcome_p();
+
+// The host's interrupt: a function that answers 1 when the user asked to stop (Ctrl-C).
+// The long loops of the analysis ask it and end early when it answers 1; the results
+// of an analysis that ran to its end do not depend on it, bit for bit.
+using InterruptPoll = int (*)();
+
+// Sets the poll; nullptr (the default) for none: never interrupted.
+void setinterrupt_p(InterruptPoll poll);
+
+// 1 when the analysis is to stop: the poll answered 1 since clearstop_p.  stop_p asks
+// the poll on every call (for steps of some weight: an element, a block of rows);
+// stopsoon_p only on every STOP_EVERY-th call (for light steps: a row of a narrow band).
+const int STOP_EVERY = 256;
+int stop_p();
+int stopsoon_p();
+void clearstop_p();
 
 struct Notice {
     int shape;            // 1 progress, 2 failure, 3 texts, 4 sizes, 5 element passed over

@@ -2,6 +2,7 @@
 // facts it passes on, and the release of the model on every error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,32 @@ TEST_F(GatewayEntry, ProgressLinesGoThroughTheHostsPrinting)
         "Loesen des Gleichungssystems           :     0.0 Sekunden\n\n";
     EXPECT_EQ(mxstub_printed(), lines);
     EXPECT_EQ(onstdout, lines);  // the stand-in's own echo, nothing besides
+}
+
+// An analysis that stops still returns its outputs; the host gets one warning with the
+// reason, and none for an analysis that succeeds.
+TEST_F(GatewayEntry, StatusZeroComesWithAWarning)
+{
+    for (bool held : {true, false}) {
+        Call c;
+        truss(c);
+        if (!held)  // no supports, nothing prescribed: the truss can move as a whole
+            for (int arg : {3, 7}) std::fill(mxGetPr(c.in[arg]), mxGetPr(c.in[arg]) + 8, 0.0);
+        mxstub_clear();
+        testing::internal::CaptureStdout();
+        c.run(2);
+        testing::internal::GetCapturedStdout();
+        ASSERT_FALSE(c.raised) << c.error;
+        EXPECT_EQ(c.result(0)[0], held ? 1.0 : 0.0);
+        ASSERT_EQ(mxstub_warnings(), held ? 0 : 1);
+        if (!held) {
+            EXPECT_STREQ(mxstub_warnid(0), "telvora:notPositiveDefinite");
+            EXPECT_EQ(std::string(mxstub_warntext(0)).find("Systemsteifigkeitsmatrix ist nicht "
+                                                           "positiv definit: "),
+                      0u);
+            EXPECT_EQ(c.result(1), std::vector<double>(8, 0.0));
+        }
+    }
 }
 
 TEST_F(GatewayEntry, CallAfterAnErrorWorksNormally)

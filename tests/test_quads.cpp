@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "elements/elements.h"
@@ -162,6 +164,56 @@ TEST(SolidsQuads, DegenerateElementsArePassedOver)
         } else {
             EXPECT_EQ(rec.all(), std::vector<Recorded>{skipped(1, SKIP_DEGENERATE)});
             for (double v : r.Ke) EXPECT_EQ(v, 9.5);
+        }
+    }
+}
+
+TEST(SolidsQuads, SameBitsAsTheGeneralProducts)
+{
+    // The element routines leave out the products that are zero by structure; their
+    // matrices must be those of the general products bit for bit, in both triangles:
+    // distorted and clockwise elements, zeros of either sign among the coordinates,
+    // nu = 0 (zeros in D), E = 0, and factors that overflow or are not numbers.
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const std::vector<double> q8 = {2.2, 1.9, 2.0, -0.1, 0.1, 1.5, -0.2, 0.0,
+                                    2.15, 0.9, -0.05, 0.8, 1.1, 1.75, 0.9, 0.05};
+    std::vector<double> signedzeros = unit_square;
+    signedzeros[1] = -0.0;
+    signedzeros[4] = -0.0;
+    std::vector<double> mirrored = q8, huge = q8;
+    for (std::size_t k = 0; k < q8.size(); k += 2) mirrored[k] = -q8[k];
+    for (double& v : huge) v *= 1e154;
+    const struct {
+        const char* what;
+        std::vector<double> xy, ep;
+    } cases[] = {
+        {"distorted", q8, {0.5, 210, 0.3}},
+        {"clockwise", mirrored, {0.5, 210, 0.3}},
+        {"signed zeros, nu = 0", signedzeros, {1, 1, 0}},
+        {"E = 0", q8, {1, 0, 0.2}},
+        {"negative thickness and nu", q8, {-2, 7, -0.4}},
+        {"overflowing stiffness", q8, {1e300, 1e300, 0.3}},
+        {"overflowing Jacobian", huge, {1, 1, 0.3}},
+        {"thickness not a number", q8, {nan, 1, 0.3}},
+        {"infinite modulus", q8, {1, inf, 0.3}},
+        {"nu = 1", q8, {1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        for (int n : {4, 8}) {
+            SCOPED_TRACE(std::string(c.what) + (n == 4 ? " 1037" : " 1416"));
+            const int m = 2 * n;
+            const double* ex_ey = c.xy.data();
+            double ex[8], ey[8];
+            for (int i = 0; i < n; ++i) {
+                ex[i] = ex_ey[2 * i];
+                ey[i] = ex_ey[2 * i + 1];
+            }
+            std::vector<double> Ke(m * m, 0.0), ref(m * m, 7.0);
+            const int used = (n == 4 ? elem1037_p : elem1416_p)(1, ex, ey, nullptr, c.ep.data(),
+                                                                Ke.data(), nullptr, nullptr);
+            if (!used) continue;  // a degenerate geometry: passed over
+            quadgen_p(n, ex, ey, c.ep.data(), ref.data());
+            EXPECT_EQ(std::memcmp(Ke.data(), ref.data(), Ke.size() * sizeof(double)), 0);
         }
     }
 }

@@ -68,3 +68,17 @@
 %! assert (-u(5, 1) * sin (ws.alpha) + u(5, 2) * cos (ws.alpha), 0, 1e-6);
 %! assert (u(6, 1), u(8, 1));
 %! assert (u(1, :), [0 -0.010], 1e-12);
+
+%!test
+%! % Every example prints its reactions and checks the global equilibrium with them:
+%! % reactions plus loads (element loads, and the foundation's share) balance.
+%! for name = {"plane_truss", "continuous_beam", "elastic_foundation", "portal_frame", ...
+%!             "space_frame", "plane_stress_plate", "scalar_field", "skew_coupled"}
+%!   ws = runexample (name{1});
+%!   assert (isstruct (ws.R), name{1});
+%!   assert (max (abs (ws.gleichgewicht)) < 1e-6, name{1});
+%! endfor
+%! % The truss's bar forces by the method of joints: lower chord 100, diagonals at
+%! % the supports -125, the middle post nothing.
+%! ws = runexample ("plane_truss");
+%! assert (ws.R.forces([1 10 8], 1), [100; -125; 0], 1e-9);

@@ -225,7 +225,17 @@
 %! kr = [1 1 1; 0 0 0; 0 0 0; 1 1 0];
 %! bk = [0 0 0; 10 0 0; 0 0 5; 0 0 0];
 %! u = 1e-3 * [0 0 0; 2 0 -1; 2 -0.1 -0.5; 0 0 -0.8];
-%! h = telvora_plot (xy, km, u, "kr", kr, "bk", bk, "visible", "off");
+%! ep = [1 1 0 0; 1 1 -2 -6; 1 1 0 0];   % the girder loaded downward, rising to the right
+%! h = telvora_plot (xy, km, u, "kr", kr, "bk", bk, "ep", ep, "visible", "off");
+%! assert (get (findobj (h, "Tag", "memberload"), "UserData"), 2);
+%! % Its arrows end on the girder and come from above, longer to the right.
+%! x = get (findobj (h, "Tag", "memberload"), "XData");
+%! y = get (findobj (h, "Tag", "memberload"), "YData");
+%! starts = [1, find(isnan (x(1:end - 1))) + 1];
+%! tails = starts(1:2:end - 1);   % each arrow: tail, tip, NaN, head
+%! assert (y(tails + 1), 3 * ones (size (tails)), 1e-12);
+%! assert (all (diff (y(tails)) > 0) && y(tails(1)) > 3);
+%! assert (x(tails), x(tails + 1), 1e-12);
 %! assert (get (findobj (h, "Tag", "clamped"), "UserData"), 1);
 %! assert (get (findobj (h, "Tag", "fixed"), "UserData"), 4);
 %! assert (get (findobj (h, "Tag", "moment"), "UserData"), 3);
@@ -259,7 +269,9 @@
 %! close (h);
 %! [h, s] = telvora_plot ([0; 1; 2], [1 2; 2 3], [0 0; -0.02 0; 0 0], "visible", "off");
 %! ax = get (h, "CurrentAxes");
-%! assert (str2double (get (ax, "YTickLabel"))', get (ax, "YTick") / s, 1e-12);
+%! power = regexp (get (get (ax, "YLabel"), "String"), "^w / 1e(-?[0-9]+)$", "tokens");
+%! assert (numel (power), 1);
+%! assert (str2double (get (ax, "YTickLabel"))' * 10 ^ str2double (power{1}{1}), get (ax, "YTick") / s, 1e-12);
 %! assert (! isempty (strfind (get (get (ax, "Title"), "String"), sprintf ("%.3g", s))));
 %! close (h);
 %! n = 60;
