@@ -18,6 +18,7 @@
 
 #include "analysis/analysis.h"
 #include "model/memory.h"
+#include "report/report.h"
 
 namespace {
 
@@ -635,6 +636,30 @@ int numberedhbw(const int* km, const int* et, const int* li, int nel, int npe, i
     return hbw;
 }
 
+// A failed pivot test of the renumbered analysis names its equation, and the master of
+// its coupled group, in the caller's numbering: the equation of the same degree of
+// freedom, and the group's highest equation there.  li is the renumbered model's
+// master form, in which the analysis stopped.
+void userequations(const int* li, int nnd, int ndof, const int* newof)
+{
+    AnalysisOutcome& o = outcome_p();
+    if (o.stopped != 403 || o.row < 0) return;
+    int row = -1, master = -1;
+    const sz c = static_cast<sz>(ndof);
+    for (int k = 0; k < nnd; ++k) {
+        for (sz j = 0; j < c; ++j) {
+            const sz renumbered = static_cast<sz>(newof[k]) * c + j;
+            const int user = static_cast<int>(static_cast<sz>(k) * c + j);
+            if (renumbered == static_cast<sz>(o.row)) row = user;
+            if (o.master >= 0 &&
+                (renumbered == static_cast<sz>(o.master) || li[renumbered] == o.master))
+                master = std::max(master, user);
+        }
+    }
+    o.row = row;
+    if (o.master >= 0) o.master = master;
+}
+
 }  // namespace
 
 int renumber_p(const int* km, const int* et, const int* li, int nel, int npe, int ndof,
@@ -762,6 +787,7 @@ int solverenum_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
 
     int status = solvemod_p(ndim, ndof, npe, nep, nel, nnd, xy2, km2, et, ep, kr2, bk2, sc2, sl2,
                             sw2, li2, pu2, u2);
+    if (status == 0) userequations(li2, nnd, ndof, newof);
     const sz c = static_cast<sz>(ndof);
     for (int k = 0; k < nnd; ++k)
         for (sz j = 0; j < c; ++j) u[k * c + j] = u2[static_cast<sz>(newof[k]) * c + j];

@@ -23,7 +23,8 @@ int renumber_p(const int* km, const int* et, const int* li, int nel, int npe, in
 // the half bandwidths of both numberings, which are also written through hbwuser and
 // hbwnew.  When the user's numbering is kept, this is solvemod_p on the arrays as
 // given; so it is, without the line, when renumber_p or the renumbered copies find no
-// memory.
+// memory.  A failed pivot test is left in the outcome (outcome_p) with its equation
+// and its group's master in the user's numbering.
 int solverenum_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
                  const double* xy, const int* km, const int* et, const double* ep,
                  const int* kr, const double* bk, const double* sc, const int* sl,

@@ -11,6 +11,7 @@
 #include "analysis/analysis.h"
 #include "analysis/renumber.h"
 #include "model/memory.h"
+#include "report/report.h"
 
 namespace {
 
@@ -365,6 +366,36 @@ TEST(Renumber, DisplacementsComeBackInTheUsersNumbering)
     ASSERT_EQ(got.status, 1);
     EXPECT_EQ(got.hbwnew, got.hbwuser);
     EXPECT_EQ(got.u, ref.u);
+}
+
+// A failed pivot test names the equation and the group's master in the user's
+// numbering: nodes 9 and 10 hang on one horizontal bar each, so their vertical
+// displacements, coupled into one group, have no stiffness at all.
+TEST(Renumber, FailedPivotIsNamedInTheUsersNumbering)
+{
+    Mdl m = empty(2, 2, 2, 1, 15, 10);
+    const Mdl g = girder();
+    std::copy(g.xy.begin(), g.xy.end(), m.xy.begin());
+    std::copy(g.km.begin(), g.km.end(), m.km.begin());
+    m.xy[16] = 20;   // node 9 right of node 5
+    m.xy[18] = -4;   // node 10 left of node 1
+    const int extra[4] = {5, 9, 1, 10};
+    std::copy(extra, extra + 4, m.km.begin() + 26);
+    m.ep.assign(15, 4.2e5);
+    m.kr[0] = 12;
+    m.kr[4] = 2;
+    m.li[10 + 8] = m.li[10 + 9] = 5;  // uy of nodes 9 and 10
+    const Ints pos = shuffled(10, 1);
+    const Mdl s = renamed(m, pos);
+    const Solved got = solve(s, true);
+    ASSERT_EQ(got.status, 0);
+    ASSERT_LT(got.hbwnew, got.hbwuser);
+    const AnalysisOutcome& o = outcome_p();
+    ASSERT_EQ(o.stopped, 403);
+    const int y9 = 2 * pos[8] + 1, y10 = 2 * pos[9] + 1;
+    EXPECT_TRUE(o.row == y9 || o.row == y10) << o.row;
+    EXPECT_EQ(o.master, std::max(y9, y10));
+    EXPECT_EQ(o.members, 2);
 }
 
 // When a block cannot be obtained, the analysis runs in the user's numbering or ends
