@@ -5,24 +5,39 @@
 
 #include <cstddef>
 
+#include "equations/band.h"
+
 // The least admissible ratio of a reduced pivot to the smallest one before it.
 constexpr double PIVOT_RATIO = 1e-8;
 
+// The model of one analysis: the six dimensions and the arrays in the forms of the
+// model store (model/model.h), each set by its name.
+struct ModelView {
+    int ndim, ndof, npe, nep, nel, nnd;
+    const double* xy;  // nnd x ndim coordinates
+    const int* km;     // nel x npe node numbers, 1-based
+    const int* et;     // nel x 5 element type rows
+    const double* ep;  // nel x nep element parameters
+    const int* kr;     // nnd boundary codes
+    const double* bk;  // nnd x ndof nodal loads
+    const double* sc;  // nnd x ndof spring stiffnesses
+    const int* sl;     // nnd skew-support flags
+    const double* sw;  // nnd x 3 skew angles, column order
+    int* li;           // nnd x ndof coupling labels, column order; changed during the call
+    const double* pu;  // nnd x ndof prescribed displacements
+    double* u;         // nnd x ndof displacements, written on success
+};
+
+// The view of the model in the store.
+ModelView storeview_p();
+
 // Runs one linear static analysis; 1 when u holds the displacements, 0 when it stopped.
-int solvemod_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
-               const double* xy, const int* km, const int* et, const double* ep,
-               const int* kr, const double* bk, const double* sc, const int* sl,
-               const double* sw, int* li, const double* pu, double* u);
+int solvemod_p(const ModelView& m);
 
 // Coupling labels (column order) to master form (node-major) and back; 0 = no memory.
 int convli_p(int* li, int nnd, int ndof);
 int restli_p(int* li, int nnd, int ndof);
 
-// Band profile: writes n = ndof*nnd through n_out and returns the half bandwidth.
-int calchbw_p(const int* km, const int* et, const int* li, int nel, int npe, int ndof,
-              int nnd, int& n_out);
-
-// Band position of the stored entry that receives a contribution to K(i, j).
-std::size_t bandpos_p(const int* li, int i, int j, int hbw);
+// The band profile (calchbw_p) and positions (bandpos_p): equations/band.h.
 
 #endif

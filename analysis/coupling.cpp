@@ -73,7 +73,7 @@ int convli_p(int* li, int nnd, int ndof)
     // One work block: the keys and the radix sort's second buffer.
     auto* work = static_cast<std::uint64_t*>(getmem_p(2 * labelled, sizeof(std::uint64_t)));
     if (work == nullptr) {
-        msg_p(400, 404);
+        failure_p(MSG_NOCONVLI);
         return 0;
     }
 
@@ -115,7 +115,7 @@ int restli_p(int* li, int nnd, int ndof)
 
     auto* w = static_cast<int*>(getmem_p(t, sizeof(int)));
     if (w == nullptr) {
-        msg_p(400, 405);
+        failure_p(MSG_NORESTLI);
         return 0;
     }
 

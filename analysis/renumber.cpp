@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "analysis/analysis.h"
+#include "equations/band.h"
 #include "model/memory.h"
 #include "report/report.h"
 
@@ -730,19 +731,17 @@ int renumber_p(const int* km, const int* et, const int* li, int nel, int npe, in
     return 1;
 }
 
-int solverenum_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
-                 const double* xy, const int* km, const int* et, const double* ep,
-                 const int* kr, const double* bk, const double* sc, const int* sl,
-                 const double* sw, int* li, const double* pu, double* u, Printer print,
-                 int& hbwuser, int& hbwnew)
+int solverenum_p(const ModelView& m, Printer print, int& hbwuser, int& hbwnew)
 {
     hbwuser = hbwnew = 0;
+    const int nnd = m.nnd, ndof = m.ndof;
     const sz nodes = nnd > 0 ? static_cast<sz>(nnd) : 0;
     const sz t = nodes * static_cast<sz>(ndof > 0 ? ndof : 0);
     Blocks b = {};
     int* newof = take<int>(b, nodes);
     bool renumbered = false;
-    if (newof != nullptr && renumber_p(km, et, li, nel, npe, ndof, nnd, newof, hbwuser, hbwnew)) {
+    if (newof != nullptr &&
+        renumber_p(m.km, m.et, m.li, m.nel, m.npe, ndof, nnd, newof, hbwuser, hbwnew)) {
         if (print != nullptr) {
             char line[96];
             std::snprintf(line, sizeof line,
@@ -754,43 +753,51 @@ int solverenum_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
     }
     if (!renumbered) {
         release(b);
-        return solvemod_p(ndim, ndof, npe, nep, nel, nnd, xy, km, et, ep, kr, bk, sc, sl, sw, li,
-                          pu, u);
+        return solvemod_p(m);
     }
 
     // The renumbered copies of every node-indexed array and of km.
-    const sz cols = ndim > 0 ? static_cast<sz>(ndim) : 0;
-    double* xy2 = take<double>(b, nodes * cols);
-    int* km2 = take<int>(b, static_cast<sz>(nel) * static_cast<sz>(npe > 0 ? npe : 0));
-    int* kr2 = take<int>(b, nodes);
-    double* bk2 = take<double>(b, t);
-    double* sc2 = take<double>(b, t);
-    int* sl2 = take<int>(b, nodes);
-    double* sw2 = take<double>(b, nodes * 3);
-    int* li2 = take<int>(b, t);
-    double* pu2 = take<double>(b, t);
-    double* u2 = take<double>(b, t);
+    ModelView r = m;
+    const sz cols = m.ndim > 0 ? static_cast<sz>(m.ndim) : 0;
+    double* xy = take<double>(b, nodes * cols);
+    int* km = take<int>(b, static_cast<sz>(m.nel > 0 ? m.nel : 0) * static_cast<sz>(m.npe > 0 ? m.npe : 0));
+    int* kr = take<int>(b, nodes);
+    double* bk = take<double>(b, t);
+    double* sc = take<double>(b, t);
+    int* sl = take<int>(b, nodes);
+    double* sw = take<double>(b, nodes * 3);
+    int* li = take<int>(b, t);
+    double* pu = take<double>(b, t);
+    double* u = take<double>(b, t);
     if (b.failed) {
         release(b);
-        return solvemod_p(ndim, ndof, npe, nep, nel, nnd, xy, km, et, ep, kr, bk, sc, sl, sw, li,
-                          pu, u);
+        return solvemod_p(m);
     }
-    permrows(xy, nnd, ndim, newof, xy2);
-    permkm(km, et, nel, npe, nnd, newof, km2);
-    permrows(kr, nnd, 1, newof, kr2);
-    permrows(bk, nnd, ndof, newof, bk2);
-    if (sc != nullptr) permrows(sc, nnd, ndof, newof, sc2);
-    if (sl != nullptr) permrows(sl, nnd, 1, newof, sl2);
-    if (sw != nullptr) permcols(sw, nnd, 3, newof, sw2);
-    permcols(li, nnd, ndof, newof, li2);
-    if (pu != nullptr) permrows(pu, nnd, ndof, newof, pu2);
+    permrows(m.xy, nnd, m.ndim, newof, xy);
+    permkm(m.km, m.et, m.nel, m.npe, nnd, newof, km);
+    permrows(m.kr, nnd, 1, newof, kr);
+    permrows(m.bk, nnd, ndof, newof, bk);
+    if (m.sc != nullptr) permrows(m.sc, nnd, ndof, newof, sc);
+    if (m.sl != nullptr) permrows(m.sl, nnd, 1, newof, sl);
+    if (m.sw != nullptr) permcols(m.sw, nnd, 3, newof, sw);
+    permcols(m.li, nnd, ndof, newof, li);
+    if (m.pu != nullptr) permrows(m.pu, nnd, ndof, newof, pu);
+    r.xy = xy;
+    r.km = km;
+    r.kr = kr;
+    r.bk = bk;
+    r.sc = sc;
+    r.sl = sl;
+    r.sw = sw;
+    r.li = li;
+    r.pu = pu;
+    r.u = u;
 
-    int status = solvemod_p(ndim, ndof, npe, nep, nel, nnd, xy2, km2, et, ep, kr2, bk2, sc2, sl2,
-                            sw2, li2, pu2, u2);
-    if (status == 0) userequations(li2, nnd, ndof, newof);
+    const int status = solvemod_p(r);
+    if (status == 0) userequations(li, nnd, ndof, newof);
     const sz c = static_cast<sz>(ndof);
     for (int k = 0; k < nnd; ++k)
-        for (sz j = 0; j < c; ++j) u[k * c + j] = u2[static_cast<sz>(newof[k]) * c + j];
+        for (sz j = 0; j < c; ++j) m.u[k * c + j] = u[static_cast<sz>(newof[k]) * c + j];
     release(b);
     return status;
 }

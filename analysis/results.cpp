@@ -47,19 +47,28 @@ const Section FRAME[3] = {{0, -1}, {1, 1}, {5, -1}};
 // u, v, w, rx, ry, rz.
 const Section SPACE[6] = {{0, -1}, {1, 1}, {2, 1}, {3, -1}, {4, 1}, {5, -1}};
 
-// Section forces of a line element (every two-node type) from its global element
-// displacements ue into row (RES_FORCES entries, NaN on entry).  false for a type that
-// is no line element.
-bool lineforces(const ElementType& t, const double* ex, const double* ey, const double* ez,
-                const double* par, const double* ue, double* row)
+// A line element (every two-node type) from its global element displacements ue:
+// its section forces into row (RES_FORCES entries, NaN on entry), and ku = Ke ue and
+// fe, its element loads, in its global DOFs (Ke = T^T k T, fe = T^T f).  false when
+// the length check passes it over.
+bool lineelement(const ElementType& t, const double* ex, const double* ey, const double* ez,
+                 const double* par, const double* ue, double* row, double* ku, double* fe)
 {
-    if (t.npe != 2) return false;
     LineLocal loc;
-    if (!linelocal_p(t.code, ex, ey, ez, par, loc)) return true;
+    if (!linelocal_p(t.code, ex, ey, ez, par, loc)) return false;
     const int nloc = 2 * loc.nl;
     double ul[12], F[12];
     matmul_p(loc.T, ue, ul, nloc, loc.me, 1);
     matmul_p(loc.k, ul, F, nloc, nloc, 1);
+    for (int q = 0; q < loc.me; ++q) {
+        double a = 0.0, b = 0.0;
+        for (int p = 0; p < nloc; ++p) {
+            a += loc.T[p * loc.me + q] * F[p];
+            b += loc.T[p * loc.me + q] * loc.f[p];
+        }
+        ku[q] = a;
+        fe[q] = b;
+    }
     const Section* map = loc.nl == 1 ? BAR : loc.nl == 2 ? BEAM : loc.nl == 3 ? FRAME : SPACE;
     for (int node = 0; node < 2; ++node) {
         for (int d = 0; d < loc.nl; ++d) {
@@ -71,14 +80,14 @@ bool lineforces(const ElementType& t, const double* ex, const double* ey, const 
     return true;
 }
 
-// sigma = D * B * ue with the element's modulus and Poisson's ratio (per unit
-// thickness) for a plane element of n nodes.
-void planesigma(const double* D, const double* B, int n, const double* ue, double* s)
+// The library's type that the dispatcher runs for element e, or null when it runs
+// none (a code it does not know, or a type that does not fit the model).
+const ElementType* runtype(const int* et, std::size_t e, int ndim, int ndof, int npe, int nep)
 {
-    double eps[3], sig[3];
-    matmul_p(B, ue, eps, 3, 2 * n, 1);
-    matmul_p(D, eps, sig, 3, 3, 1);
-    for (int c = 0; c < 3; ++c) s[c] = sig[c];
+    const int code = et[e * 5];
+    if (code == 0) return eltype_p(findtyp_p(ndim, ndof, npe, nep));  // fits by its sizes
+    if (elsize_p(static_cast<int>(e + 1), et, ndim, ndof, npe, nep) == 0) return nullptr;
+    return eltype_p(code);
 }
 
 // Lagrange weight of the one-dimensional Gauss point a (0: -s, 1: 0, 2: +s) at t.
@@ -91,47 +100,80 @@ double gaussweight(int a, double t, double s)
     return w;
 }
 
-// Stresses of a plane element at its evaluation points (srow, RES_STRESS entries, NaN
-// on entry) and at its nodes (nodal, 3 per node).  false for a type that is no plane
-// element.
-bool planestress(int code, const double* ex, const double* ey, const double* par,
-                 const double* ue, double* srow, double* nodal)
+// Weights that extrapolate the nine Gauss-point values of a quadrilateral to its
+// nodes: the tensor-product quadratic through the points, taken at each node's
+// natural coordinates.  Row a (node), column g (point, in the rule's order).
+struct Extrapolation {
+    double w[8][9];
+};
+Extrapolation extrapolation()
 {
-    if (code != 1036 && code != 1037 && code != 1416) return false;
-    double D[9], B[3 * 16];
-    planed_p(par[1], par[2], D);
-    if (code == 1036) {
-        double area;
-        if (tri3b_p(ex, ey, B, &area)) planesigma(D, B, 3, ue, srow);
-        for (int a = 0; a < 3; ++a)
-            for (int c = 0; c < 3; ++c) nodal[3 * a + c] = srow[c];
-        return true;
-    }
-
-    const int n = code == 1037 ? 4 : 8;
-    double gxi[9], geta[9], gw[9];
-    gauss9_p(gxi, geta, gw);
-    for (int g = 0; g < 9; ++g) {
-        double det;
-        if (quadb_p(n, ex, ey, gxi[g], geta[g], B, &det)) planesigma(D, B, n, ue, srow + 3 * g);
-    }
-
-    // Nodal values extrapolated from the nine points: the tensor-product quadratic
-    // through them, taken at the node's natural coordinates.
     static const double nxi[8] = {1, 1, -1, -1, 1, -1, 0, 0};
     static const double neta[8] = {1, -1, 1, -1, 0, 0, 1, -1};
+    double gxi[9], geta[9], gw[9];
+    gauss9_p(gxi, geta, gw);
     const double s = std::sqrt(0.6);
-    for (int a = 0; a < n; ++a) {
-        double v[3] = {0.0, 0.0, 0.0};
+    Extrapolation x;
+    for (int a = 0; a < 8; ++a)
         for (int g = 0; g < 9; ++g) {
             const int i = gxi[g] < 0.0 ? 0 : gxi[g] > 0.0 ? 2 : 1;
             const int j = geta[g] < 0.0 ? 0 : geta[g] > 0.0 ? 2 : 1;
-            const double w = gaussweight(i, nxi[a], s) * gaussweight(j, neta[a], s);
-            for (int c = 0; c < 3; ++c) v[c] += w * srow[3 * g + c];
+            x.w[a][g] = gaussweight(i, nxi[a], s) * gaussweight(j, neta[a], s);
         }
+    return x;
+}
+
+// A quadrilateral of n nodes (types 1037, 1416): the stresses at its nine Gauss points
+// into srow (RES_STRESS entries), extrapolated to its nodes into nodal (3 per node),
+// and ku = Ke ue, the sum over the points of w |det J| t B^T sigma.  false when the
+// element routine passes it over as degenerate.
+bool quadelement(int n, const double* ex, const double* ey, const double* par,
+                 const double* ue, double* srow, double* nodal, double* ku)
+{
+    double dNdx[9 * 8], dNdy[9 * 8], wdet[9], D[9];
+    if (!quadpoints_p(n, ex, ey, dNdx, dNdy, wdet)) return false;
+    const double t = par[0];
+    planed_p(par[1], par[2], D);
+    for (int p = 0; p < 2 * n; ++p) ku[p] = 0.0;
+    for (int g = 0; g < 9; ++g) {
+        const double* dx = dNdx + g * n;
+        const double* dy = dNdy + g * n;
+        double eps[3] = {0.0, 0.0, 0.0};
+        for (int i = 0; i < n; ++i) {
+            eps[0] += dx[i] * ue[2 * i];
+            eps[1] += dy[i] * ue[2 * i + 1];
+            eps[2] += dy[i] * ue[2 * i] + dx[i] * ue[2 * i + 1];
+        }
+        double* sg = srow + 3 * g;
+        matmul_p(D, eps, sg, 3, 3, 1);
+        const double c = wdet[g] * t;
+        for (int i = 0; i < n; ++i) {
+            ku[2 * i] += c * (dx[i] * sg[0] + dy[i] * sg[2]);
+            ku[2 * i + 1] += c * (dy[i] * sg[1] + dx[i] * sg[2]);
+        }
+    }
+    static const Extrapolation X = extrapolation();
+    for (int a = 0; a < n; ++a) {
+        double v[3] = {0.0, 0.0, 0.0};
+        for (int g = 0; g < 9; ++g)
+            for (int c = 0; c < 3; ++c) v[c] += X.w[a][g] * srow[3 * g + c];
         for (int c = 0; c < 3; ++c) nodal[3 * a + c] = v[c];
     }
     return true;
+}
+
+// The constant stress of a triangle 1036 (per unit thickness) into srow[0..2] and
+// nodal (3 per node); untouched for a degenerate one.
+void tristress(const double* ex, const double* ey, const double* par, const double* ue,
+               double* srow, double* nodal)
+{
+    double D[9], B[3 * 6], area, eps[3];
+    if (!tri3b_p(ex, ey, B, &area)) return;
+    planed_p(par[1], par[2], D);
+    matmul_p(B, ue, eps, 3, 6, 1);
+    matmul_p(D, eps, srow, 3, 3, 1);
+    for (int a = 0; a < 3; ++a)
+        for (int c = 0; c < 3; ++c) nodal[3 * a + c] = srow[c];
 }
 
 // Gradient of the six-node field phi at the point (s, r) of the triangle; false
@@ -191,55 +233,80 @@ int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const doub
     // Column c of an element-wise (node-wise) result.
     auto ecol = [&](double* a, int c) { return a + static_cast<std::size_t>(c) * els; };
     auto ncol = [&](double* a, int c) { return a + static_cast<std::size_t>(c) * nodes; };
+    // Equation of DOF p of an element with nd DOFs per node and the node row.
+    auto eqof = [&](const int* row, int p, int nd) {
+        return static_cast<std::size_t>(row[p / nd] - 1) * dofs + static_cast<std::size_t>(p % nd);
+    };
 
     for (std::size_t i = 0; i < n; ++i) f[i] = bk[i];
 
     for (std::size_t e = 0; e < els; ++e) {
+        const int elnum = static_cast<int>(e + 1);
+        const int* row = km + e * static_cast<std::size_t>(npe);
+        const double* par = ep + e * static_cast<std::size_t>(nep);
+        const ElementType* t = runtype(et, e, ndim, ndof, npe, nep);
+        double ex[8], ey[8], ez[8], out[RES_STRESS], nodal[8 * 3], ku[16], fl[16];
+        fill(out, RES_STRESS, NaN);
+        const bool quad = t != nullptr && (t->code == 1037 || t->code == 1416);
+        if (t != nullptr && (t->npe == 2 || quad)) {
+            // Line elements and quadrilaterals: K_e u_e from their local equations or
+            // their Gauss points, without forming K_e.
+            gathel_p(*t, elnum, xy, km, npe, ndim, ex, ey, ez);
+            const int me = t->ndof * t->npe;
+            for (int p = 0; p < me; ++p) ue[p] = u[eqof(row, p, t->ndof)];
+            if (quad) {
+                if (!quadelement(t->npe, ex, ey, par, ue, out, nodal, ku)) continue;
+                for (int p = 0; p < me; ++p) fl[p] = 0.0;
+            } else if (!lineelement(*t, ex, ey, ez, par, ue, out, ku, fl)) {
+                continue;
+            }
+            for (int p = 0; p < me; ++p) {
+                Ku[eqof(row, p, t->ndof)] += ku[p];
+                f[eqof(row, p, t->ndof)] += fl[p];
+            }
+            if (quad) {
+                for (int c = 0; c < RES_STRESS; ++c) ecol(r.stress, c)[e] = out[c];
+                for (int a = 0; a < t->npe; ++a) {
+                    const std::size_t k = static_cast<std::size_t>(row[a] - 1);
+                    for (int c = 0; c < 3; ++c) ncol(r.nodalstress, c)[k] += nodal[3 * a + c];
+                    ++scount[k];
+                }
+            } else {
+                for (int c = 0; c < RES_FORCES; ++c) ecol(r.forces, c)[e] = out[c];
+            }
+            continue;
+        }
+
+        // Every other element through the dispatcher, as the assembly forms it.
         for (std::size_t p = 0; p < m * m; ++p) Ke[p] = 0.0;
         for (std::size_t p = 0; p < m; ++p) fe[p] = 0.0;
         int ndof_e = ndof, npe_e = npe;
-        const int done = elemk_p(static_cast<int>(e + 1), xy, km, et, ep, npe, ndim, ndof_e,
-                                 npe_e, nep, Ke, fe);
+        const int done = elemk_p(elnum, xy, km, et, ep, npe, ndim, ndof_e, npe_e, nep, Ke, fe);
         if (done == 0 || ndof_e < 1 || ndof_e > ndof || npe_e < 1 || npe_e > npe) continue;
-        const int* row = km + e * static_cast<std::size_t>(npe);
         bool inside = true;
         for (int a = 0; a < npe_e; ++a) inside = inside && row[a] >= 1 && row[a] <= nnd;
         if (!inside) continue;
 
         // The element matrix as the assembly reads it: its upper triangle.
-        const std::size_t me = static_cast<std::size_t>(ndof_e) * static_cast<std::size_t>(npe_e);
-        for (std::size_t p = 0; p < me; ++p) {
-            const std::size_t base = static_cast<std::size_t>(row[p / ndof_e] - 1) * dofs;
-            ue[p] = u[base + p % ndof_e];
+        const int me = ndof_e * npe_e;
+        for (int p = 0; p < me; ++p) ue[p] = u[eqof(row, p, ndof_e)];
+        for (int p = 0; p < me; ++p) {
+            double sum = 0.0;
+            for (int q = 0; q < me; ++q) sum += (q >= p ? Ke[p * me + q] : Ke[q * me + p]) * ue[q];
+            Ku[eqof(row, p, ndof_e)] += sum;
+            f[eqof(row, p, ndof_e)] += fe[p];
         }
-        for (std::size_t p = 0; p < me; ++p) {
-            double s = 0.0;
-            for (std::size_t q = 0; q < me; ++q)
-                s += (q >= p ? Ke[p * me + q] : Ke[q * me + p]) * ue[q];
-            const std::size_t eq = static_cast<std::size_t>(row[p / ndof_e] - 1) * dofs + p % ndof_e;
-            Ku[eq] += s;
-            f[eq] += fe[p];
-        }
-
-        // The library's type that the dispatcher ran (code 0: the automatic choice).
-        const int code = et[e * 5] != 0 ? et[e * 5] : findtyp_p(ndim, ndof, npe, nep);
-        const ElementType* t = eltype_p(code);
-        if (t == nullptr) continue;
-        double ex[8], ey[8], ez[8], nodal[8 * 3];
-        gathel_p(*t, static_cast<int>(e + 1), xy, km, npe, ndim, ex, ey, ez);
-        const double* par = ep + e * static_cast<std::size_t>(nep);
-        double out[RES_STRESS];
-        fill(out, RES_STRESS, NaN);
-        if (lineforces(*t, ex, ey, ez, par, ue, out)) {
-            for (int c = 0; c < RES_FORCES; ++c) ecol(r.forces, c)[e] = out[c];
-        } else if (planestress(code, ex, ey, par, ue, out, nodal)) {
-            for (int c = 0; c < RES_STRESS; ++c) ecol(r.stress, c)[e] = out[c];
-            for (int a = 0; a < npe_e; ++a) {
+        if (t == nullptr) continue;  // a type of the user hook: its reactions only
+        gathel_p(*t, elnum, xy, km, npe, ndim, ex, ey, ez);
+        if (t->code == 1036) {
+            tristress(ex, ey, par, ue, out, nodal);
+            for (int c = 0; c < 3; ++c) ecol(r.stress, c)[e] = out[c];
+            for (int a = 0; a < 3; ++a) {
                 const std::size_t k = static_cast<std::size_t>(row[a] - 1);
                 for (int c = 0; c < 3; ++c) ncol(r.nodalstress, c)[k] += nodal[3 * a + c];
                 ++scount[k];
             }
-        } else if (code == 2036 && fieldgrad(ex, ey, ue, 1.0 / 3.0, 1.0 / 3.0, out)) {
+        } else if (t->code == 2036 && fieldgrad(ex, ey, ue, 1.0 / 3.0, 1.0 / 3.0, out)) {
             ecol(r.gradient, 0)[e] = out[0];
             ecol(r.gradient, 1)[e] = out[1];
             // The corners, then the midside nodes of edges 1-2, 2-3, 3-1.
@@ -269,7 +336,8 @@ int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const doub
             sx[k] /= scount[k];
             sy[k] /= scount[k];
             txy[k] /= scount[k];
-            mises[k] = std::sqrt(sx[k] * sx[k] - sx[k] * sy[k] + sy[k] * sy[k] + 3.0 * txy[k] * txy[k]);
+            const double a = sx[k], b = sy[k], c = txy[k];
+            mises[k] = std::sqrt(a * a - a * b + b * b + 3.0 * c * c);
         }
         if (gcount[k] == 0) {
             gx[k] = gy[k] = NaN;
@@ -293,7 +361,8 @@ int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const doub
         larger = std::fmax(larger, std::fabs(R));
         bool held = li[i] != 0 || sc[i] != 0.0 ||
                     (pu[i] != 0.0 && pu[i] == pu[i]) || (ndim == 2 && sl[k] == 1 && j < 2);
-        for (int b = kr[k]; b > 0 && !held; b /= 10) held = static_cast<std::size_t>(b % 10) == j + 1;
+        for (int b = kr[k]; b > 0 && !held; b /= 10)
+            held = static_cast<std::size_t>(b % 10) == j + 1;
         if (!held) largefree = std::fmax(largefree, std::fabs(R));
     }
     const double scale = largef > 0.0 ? largef : larger;

@@ -18,7 +18,7 @@ double stamp() { return static_cast<double>(std::clock()) / static_cast<double>(
 // Ends a failed analysis: the failure notification, then the band system is released.
 int stop(int message, double* band, double* rhs)
 {
-    msg_p(400, message);
+    failure_p(message);
     outcome_p().stopped = message;
     freemem_p(band);
     freemem_p(rhs);
@@ -45,7 +45,7 @@ void notpositive(const DecompFailure& why, const int* li, int n)
     o.pivot = why.pivot;
     o.smallest = why.smallest;
     if (why.row < 0 || why.row >= n) return;
-    const int master = li[why.row] > why.row ? li[why.row] : why.row;
+    const int master = mastereq_p(li, why.row);
     // A group's master is its highest equation, so equation 0 is never one (and its
     // slaves' value 0 is that of every uncoupled equation).
     int members = 1;
@@ -60,16 +60,26 @@ void notpositive(const DecompFailure& why, const int* li, int n)
 
 }  // namespace
 
-int solvemod_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
-               const double* xy, const int* km, const int* et, const double* ep,
-               const int* kr, const double* bk, const double* sc, const int* sl,
-               const double* sw, int* li, const double* pu, double* u)
+ModelView storeview_p()
 {
+    const Model& md = model;
+    return ModelView{md.ndim, md.ndof, md.npe, md.nep, md.nel, md.nnd, md.xy,
+                     md.km,   md.et,   md.ep,  md.kr,  md.bk,  md.sc,  md.sl,
+                     md.sw,   md.li,   md.pu,  md.u};
+}
+
+int solvemod_p(const ModelView& m)
+{
+    const int ndim = m.ndim, ndof = m.ndof, npe = m.npe, nep = m.nep, nel = m.nel, nnd = m.nnd;
+    const double *xy = m.xy, *ep = m.ep, *bk = m.bk, *sc = m.sc, *sw = m.sw, *pu = m.pu;
+    const int *km = m.km, *et = m.et, *kr = m.kr, *sl = m.sl;
+    int* li = m.li;
+    double* u = m.u;
     clearoutcome_p();
     clearstop_p();
     // Labels to master form; convli_p has notified a failure itself.
     if (convli_p(li, nnd, ndof) == 0) {
-        outcome_p().stopped = 404;
+        outcome_p().stopped = MSG_NOCONVLI;
         return 0;
     }
 
@@ -79,7 +89,7 @@ int solvemod_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
     const int hbw = model.hbw;
     outcome_p().n = n;
     outcome_p().hbw = hbw;
-    phase_p(10);
+    phase_p(PHASE_SIZES);
 
     // A model without equations prints its phases but has nothing to assemble or solve.
     const bool empty = n <= 0 || hbw <= 0;
@@ -94,19 +104,19 @@ int solvemod_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
         fits ? static_cast<double*>(getmem_p(static_cast<std::size_t>(entries), sizeof(double)))
              : nullptr;
     double* rhs = static_cast<double*>(getmem_p(rows, sizeof(double)));
-    if (band == nullptr || rhs == nullptr) return stop(401, band, rhs);
+    if (band == nullptr || rhs == nullptr) return stop(MSG_NOBAND, band, rhs);
 
     // A nodal load given on a coupled slave goes to its master.
     if (!empty) copybk_p(bk, rhs, n, li);
-    msg_p(n, &model.hbw, 1);
+    sizes_p(n, &model.hbw);
 
-    phase_p(20);
+    phase_p(PHASE_ASSEMBLY);
     model.t0 = stamp();
     if (!empty &&
         assemk_p(band, rhs, n, hbw, nel, nnd, ndim, ndof, npe, nep, xy, km, et, ep, li) == 0)
-        return stop_p() ? interrupted(band, rhs) : stop(402, band, rhs);
+        return stop_p() ? interrupted(band, rhs) : stop(MSG_ASSEMBLY, band, rhs);
     model.t_assembly = stamp() - model.t0;
-    phase_p(30);
+    phase_p(PHASE_ASSEMBLED);
 
     if (!empty) {
         if (ndim == 2) rotsk_p(band, rhs, hbw, nnd, ndof, sl, sw);
@@ -117,16 +127,16 @@ int solvemod_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
         imposebc_p(band, rhs, hbw, kr, nnd, ndof, li, pu, D);
     }
 
-    phase_p(40);
+    phase_p(PHASE_SOLVING);
     model.t0 = stamp();
     DecompFailure why{};
     if (!empty && decomp_p(band, n, hbw, PIVOT_RATIO, &why) == 0) {
         if (stop_p()) return interrupted(band, rhs);
         notpositive(why, li, n);
-        return stop(403, band, rhs);
+        return stop(MSG_NOTPOSITIVE, band, rhs);
     }
     model.t_solve = stamp() - model.t0;
-    phase_p(50);
+    phase_p(PHASE_SOLVED);
 
     if (!empty) {
         subst_p(band, rhs, u, n, hbw, 1);
@@ -136,7 +146,7 @@ int solvemod_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
         }
         // Each slave takes its master's displacement, in the frame the solver used.
         for (int i = 0; i < n; ++i)
-            if (li[i] > i) u[i] = u[li[i]];
+            u[i] = u[mastereq_p(li, i)];
         if (ndim == 2) rotback_p(u, nnd, ndof, sl, sw);
     }
 

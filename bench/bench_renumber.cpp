@@ -19,6 +19,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/renumber.h"
+#include "equations/band.h"
 #include "report/report.h"
 
 namespace {
@@ -188,11 +189,26 @@ int main(int argc, char** argv)
                        newof.data(), hbwuser, hbwnew);
             tren = std::min(tren, seconds(t0));
             t0 = Clock::now();
-            const int status =
-                solverenum_p(2, m.ndof, m.npe, m.nep, m.nel, m.nnd, m.xy.data(), m.km.data(),
-                             m.et.data(), m.ep.data(), m.kr.data(), m.bk.data(), m.sc.data(),
-                             m.sl.data(), m.sw.data(), m.li.data(), m.pu.data(), u.data(),
-                             nullptr, hbwuser, hbwnew);
+            ModelView v = {};
+            v.ndim = 2;
+            v.ndof = m.ndof;
+            v.npe = m.npe;
+            v.nep = m.nep;
+            v.nel = m.nel;
+            v.nnd = m.nnd;
+            v.xy = m.xy.data();
+            v.km = m.km.data();
+            v.et = m.et.data();
+            v.ep = m.ep.data();
+            v.kr = m.kr.data();
+            v.bk = m.bk.data();
+            v.sc = m.sc.data();
+            v.sl = m.sl.data();
+            v.sw = m.sw.data();
+            v.li = m.li.data();
+            v.pu = m.pu.data();
+            v.u = u.data();
+            const int status = solverenum_p(v, nullptr, hbwuser, hbwnew);
             twhole = std::min(twhole, seconds(t0));
             if (status != 1) std::printf("# %s: status %d\n", s.name, status);
         }

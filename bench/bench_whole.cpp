@@ -215,9 +215,22 @@ int main(int argc, char** argv)
             }
             Arrays w = a;
             const double t = wall();
-            solvemod_p(w.ndim, w.ndof, w.npe, w.nep, w.nel, w.nnd, w.xy.data(), w.km.data(),
-                       w.et.data(), w.ep.data(), w.kr.data(), w.bk.data(), w.sc.data(),
-                       w.sl.data(), w.sw.data(), w.li.data(), w.pu.data(), w.u.data());
+            ModelView view = {};
+            view.ndim = w.ndim; view.ndof = w.ndof; view.npe = w.npe;
+            view.nep = w.nep; view.nel = w.nel; view.nnd = w.nnd;
+            view.xy = w.xy.data();
+            view.km = w.km.data();
+            view.et = w.et.data();
+            view.ep = w.ep.data();
+            view.kr = w.kr.data();
+            view.bk = w.bk.data();
+            view.sc = w.sc.data();
+            view.sl = w.sl.data();
+            view.sw = w.sw.data();
+            view.li = w.li.data();
+            view.pu = w.pu.data();
+            view.u = w.u.data();
+            solvemod_p(view);
             p.whole = wall() - t;
             double* b = &best.setup;
             const double* v = &p.setup;

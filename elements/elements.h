@@ -154,6 +154,14 @@ int quadb_p(int n, const double* ex, const double* ey, double xi, double eta, do
 // bits; they fall back on it where a factor is not finite.
 void quadgen_p(int n, const double* ex, const double* ey, const double* ep, double* Ke);
 
+// The shape-function gradients of a quadrilateral with n = 4 or 8 nodes at its nine
+// Gauss points, in the rule's order: dNdx, dNdy (9 x n, row g for point g) and the
+// weight times |det J| of each point (wdet[9]), so that its stiffness is the sum over
+// the points of wdet t B^T D B.  Result 0, nothing written, for an element that
+// elem1037_p and elem1416_p pass over as degenerate.
+int quadpoints_p(int n, const double* ex, const double* ey, double* dNdx, double* dNdy,
+                 double* wdet);
+
 // Strain-displacement matrix of the constant-strain triangle (3 x 6, columns
 // u1, v1, u2, v2, u3, v3) and its signed area.  Result 0 for a zero or non-finite
 // area (B not written).

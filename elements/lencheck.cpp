@@ -11,7 +11,7 @@ int lencheck_p(int elnum, double L)
     if (L >= 1e-8) return 1;
     std::snprintf(model.msgbuf, sizeof model.msgbuf, "Element%6ld hat die L\xe4" "nge%12.6g",
                   static_cast<long>(elnum), L);
-    msg_p("Element wird nicht verwendet!", model.msgbuf);
+    elementtexts_p("Element wird nicht verwendet!", model.msgbuf);
     skipel_p(elnum, SKIP_LENGTH);
     return 0;
 }

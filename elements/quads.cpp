@@ -283,6 +283,38 @@ int quadb_p(int n, const double* ex, const double* ey, double xi, double eta, do
     return 1;
 }
 
+namespace {
+
+template <int N>
+int gausspoints(const double* x, const double* y, double* dNdx, double* dNdy, double* wdet)
+{
+    const Points<N>& P = points<N>();
+    Jacobian J[9 + N];
+    for (int k = 0; k < 9 + N; ++k) J[k] = jacobian<N>(x, y, P.dxi[k], P.deta[k]);
+    if (!usable<N>(J)) return 0;
+    for (int g = 0; g < 9; ++g) {
+        const double det = J[g].det;
+        const double H00 = J[g].Yeta / det, H01 = -J[g].Yxi / det;
+        const double H20 = -J[g].Xeta / det, H21 = J[g].Xxi / det;
+        for (int i = 0; i < N; ++i) {
+            dNdx[g * N + i] = H00 * P.dxi[g][i] + H01 * P.deta[g][i];
+            dNdy[g * N + i] = H20 * P.dxi[g][i] + H21 * P.deta[g][i];
+        }
+        wdet[g] = P.gw[g] * std::fabs(det);
+    }
+    return 1;
+}
+
+}  // namespace
+
+int quadpoints_p(int n, const double* ex, const double* ey, double* dNdx, double* dNdy,
+                 double* wdet)
+{
+    if (n == 4) return gausspoints<4>(ex, ey, dNdx, dNdy, wdet);
+    if (n == 8) return gausspoints<8>(ex, ey, dNdx, dNdy, wdet);
+    return 0;
+}
+
 void quadgen_p(int n, const double* ex, const double* ey, const double* ep, double* Ke)
 {
     double D[9];

@@ -2,20 +2,20 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "analysis/analysis.h"
 #include "elements/elements.h"
+#include "equations/band.h"
 #include "equations/equations.h"
 #include "model/memory.h"
 #include "report/report.h"
 
 namespace {
 
-// Equation that receives contributions to equation i: its master when i is a
-// coupled slave, else i itself.  A master outside 0..count-1 is not followed.
+// Equation that receives contributions to equation i: its master (mastereq_p); a
+// master outside 0..count-1 is not followed.
 inline int target_eq(const int* li, int i, int count)
 {
-    if (li && li[i] > i && li[i] < count) return li[i];
-    return i;
+    const int m = mastereq_p(li, i);
+    return m < count ? m : i;
 }
 
 // Node count that the band profile took for element e: column 2 of its type row
@@ -46,7 +46,7 @@ bool element_fits(int ndof_e, int npe_e, int ndof, int npe, int nnd, std::size_t
 inline void addentry(double* band, const int* li, int i, int j, int hbw, double v)
 {
     const std::size_t pos = bandpos_p(li, i, j, hbw);
-    if (i != j && (li[i] > i ? li[i] : i) == (li[j] > j ? li[j] : j)) v = v + v;
+    if (i != j && mastereq_p(li, i) == mastereq_p(li, j)) v = v + v;
     band[pos] += v;
 }
 
@@ -97,22 +97,31 @@ int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int nd
     const std::size_t m = m_fits ? static_cast<std::size_t>(m64) : 0;
     double* Ke = static_cast<double*>(getmem_p(mm_fits ? m * m : SIZE_MAX, sizeof(double)));
     double* fe = static_cast<double*>(getmem_p(m_fits ? m : SIZE_MAX, sizeof(double)));
-    if (!Ke || !fe) {
-        msg_p(400, 410);
+    // One flag per band row: set when the first element reaches the row.
+    unsigned char* reached =
+        static_cast<unsigned char*>(getmem_p(n > 0 ? static_cast<std::size_t>(n) : 0, 1));
+    auto release = [&]() {
         freemem_p(Ke);
         freemem_p(fe);
+        freemem_p(reached);
+    };
+    if (!Ke || !fe || !reached) {
+        failure_p(MSG_NOELEMENT);
+        release();
         return 0;
     }
 
-    // The band comes zero-filled from getmem_p and is not cleared again: pages that no
-    // element reaches are never touched.
-    msg_p(0, 0, 0);
+    // The band comes zero-filled from getmem_p.  A row is written with zeros once more
+    // only when the first element reaches it, so that the first access to each of its
+    // pages is a write (a page first read would be faulted in twice: as the shared zero
+    // page, then as its own); pages of rows that no element reaches are never touched.
+    const std::size_t w = static_cast<std::size_t>(hbw);
+    msg_p(NOTE_ASSEMBLY, 0, 0);
 
     for (int e = 0; e < nel; ++e) {
         // The host's interrupt ends the assembly; the caller tells it from a failure.
         if (stopsoon_p()) {
-            freemem_p(Ke);
-            freemem_p(fe);
+            release();
             return 0;
         }
         const std::size_t es = static_cast<std::size_t>(e);
@@ -133,6 +142,16 @@ int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int nd
 
         const std::size_t me = static_cast<std::size_t>(ndof_e) * static_cast<std::size_t>(npe_e);
         const int* row = km + es * static_cast<std::size_t>(npe);
+        // Every entry of the element lands in the row of one of its equations' masters.
+        for (int a = 0; a < npe_e; ++a) {
+            const int baseA = static_cast<int>(static_cast<std::int64_t>(row[a] - 1) * ndof);
+            for (int j = 0; j < ndof_e; ++j) {
+                const int t = target_eq(li, baseA + j, n);
+                if (reached[t]) continue;
+                reached[t] = 1;
+                zero_p(band + static_cast<std::size_t>(t) * w, hbw);
+            }
+        }
         for (int a = 0; a < npe_e; ++a) {
             const int A = row[a];
             const int baseA = static_cast<int>(static_cast<std::int64_t>(A - 1) * ndof);
@@ -160,18 +179,17 @@ int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int nd
                             addentry(band, li, baseB + j, baseA + k, hbw,
                                      Ke[(pa + k) * me + pb + j]);
                 }
-                msg_p(10, A, B);
+                msg_p(NOTE_PAIR, A, B);
             }
             for (int j = 0; j < ndof_e; ++j) {
                 const int t = target_eq(li, baseA + j, n);
                 rhs[t] += fe[pa + j];
             }
-            msg_p(20, A, B);
+            msg_p(NOTE_LOADS, A, B);
         }
     }
 
-    msg_p(1000, 0, 0);
-    freemem_p(Ke);
-    freemem_p(fe);
+    msg_p(NOTE_DONE, 0, 0);
+    release();
     return 1;
 }

@@ -195,7 +195,7 @@ TELVORA_INLINE void pack_own(const Work& wk, size_t nb, size_t len)
 // with nothing stored, when a pivot fails; otherwise stores it and the reciprocal roots.
 // Leaves the last chunk of the rows above packed in ap.
 template <class O>
-TELVORA_INLINE bool block_diagonal(double* band, size_t s, size_t R, size_t nb, double ratio, double& gm, double* h,
+TELVORA_INLINE bool block_diagonal(double* band, size_t n, size_t s, size_t R, size_t nb, double ratio, double& gm, double* h,
                                    const Work& wk, const Panels& pn, DecompFailure* why)
 {
     using V = typename O::V;
@@ -224,7 +224,7 @@ TELVORA_INLINE bool block_diagonal(double* band, size_t s, size_t R, size_t nb, 
         pack_above<O>(wk, pn, s, R, nb, c0, c1);
         for (size_t J = R; J < R + nd; J += NR) {
             const size_t k0 = J > s && J - s > c0 ? J - s : c0;
-            if (k0 >= c1) break;
+            if (k0 >= c1 || J >= n) break;  // beyond the last column: see block_rest
             const size_t kf = J + NR - 1 > s ? J + NR - 1 - s : 0;
             const size_t nm = kf > k0 ? (kf - k0 < c1 - k0 ? kf - k0 : c1 - k0) : 0;
             const double reach = static_cast<double>(k0) + ds - static_cast<double>(J);
@@ -275,13 +275,16 @@ TELVORA_INLINE bool block_diagonal(double* band, size_t s, size_t R, size_t nb, 
 
 // The columns of block R (nb rows, pivots proven) beyond its diagonal part, in place.
 template <class O>
-TELVORA_INLINE void block_rest(double* band, size_t s, size_t R, size_t nb, const double* h, const Work& wk,
+TELVORA_INLINE void block_rest(double* band, size_t n, size_t s, size_t R, size_t nb, const double* h, const Work& wk,
                                const Panels& pn)
 {
     using V = typename O::V;
     constexpr int MP = O::C.mp, NV = O::C.pv, W = O::W, NR = W * NV;
     const size_t nd = (nb + NR - 1) / NR * NR, tiles = (nb + MP - 1) / MP;
-    const size_t jend = R + nb - 1 + s;  // the block's last column
+    // The block's last column, or the band's.  The positions beyond the band's last
+    // column are zero and stay zero: every product that reaches them has a factor of +0
+    // from above, and x - (+-0) is +0 for x = +0; so their column tiles are left alone.
+    const size_t jend = R + nb - 1 + s < n - 1 ? R + nb - 1 + s : n - 1;
     const double ds = static_cast<double>(s);
     const V zero = {};
     V lane[NV];
@@ -402,7 +405,8 @@ TELVORA_INLINE int decomp_packed(double* band, size_t n, size_t w, double ratio,
     constexpr size_t NR = static_cast<size_t>(O::W * O::C.pv);
     // A block's diagonal part must lie inside its first row's band, and the column tiles
     // read from the rows above may run a tile past a row's end but not past the array.
-    static_assert(O::C.packed_min > O::C.block + 2 * NR, "bands too narrow for the packed blocks");
+    static_assert(O::C.packed_min > O::C.block_narrow + 2 * NR && O::C.block_wide_from > O::C.block + 2 * NR,
+                  "bands too narrow for the packed blocks");
     static_assert(kPanelRoom + 1 >= static_cast<size_t>(O::C.mp), "room in the panels for a partial row tile");
     static_assert(sizeof(typename O::V) == sizeof(double) * O::W, "the vector holds W doubles");
     const size_t s = w - 1, rows = block_rows<O>(w);
@@ -433,11 +437,11 @@ TELVORA_INLINE int decomp_packed(double* band, size_t n, size_t w, double ratio,
         }
         const size_t nb = n - R < rows ? n - R : rows;
         double gm = gmin;
-        if (!block_diagonal<O>(band, s, R, nb, ratio, gm, h, wk, pn, why)) {
+        if (!block_diagonal<O>(band, n, s, R, nb, ratio, gm, h, wk, pn, why)) {
             result = straightrows_p(band, n, w, ratio, R, gmin, why);
             break;
         }
-        block_rest<O>(band, s, R, nb, h, wk, pn);
+        block_rest<O>(band, n, s, R, nb, h, wk, pn);
         gmin = gm;
         for (size_t i = R; i < R + nb; ++i) msg_p(50, static_cast<int>(i + 1), 0);
         R += nb;

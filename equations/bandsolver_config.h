@@ -44,13 +44,16 @@ constexpr std::size_t kBlockMax = 96;
 //    tile row as a memory operand (fewer instructions per product than 6 x 8 without
 //    fused multiply-add).  Blocks of 72 rows from hbw 448 on, 36 below; chunks long
 //    enough for hbw 512 in one, and for hbw 1024 from hbw 768 on (EPYC 23).
-//  - AVX-512 packed tiles 8 x 24 (24 accumulators of the 32 registers) (EPYC 26).
+//  - AVX-512 packed tiles 8 x 16: 16 accumulators of the 32 registers leave room for the
+//    masks of the rows that reach only some lanes (8 x 24 spilled there, 12 x 16 and
+//    6 x 32 were slower still); blocks of 64 rows from hbw 448 on, 32 below; packed
+//    blocks from hbw 112 on, where they overtake the tiles (EPYC 26).
 constexpr BandTuning kBandTuning[] = {
     // w nv mp pv pk  narrow tiles_from tiles packed_min  block narrow wide_from  chunk wide_from
     {1, 4, 4, 4, 4, 24, 128, 4, 192, 72, 36, 448, 1024, 768},   // plain
     {2, 2, 6, 2, 2, 24, 128, 4, 192, 72, 36, 448, 1024, 768},   // SSE2
     {4, 2, 4, 3, 2, 24, 128, 4, 192, 72, 36, 448, 1024, 768},   // AVX2
-    {8, 1, 8, 3, 3, 24, 128, 4, 192, 72, 48, 448, 1024, 768},   // AVX-512
+    {8, 1, 8, 2, 2, 24, 128, 4, 112, 64, 32, 448, 1024, 768},   // AVX-512
 };
 
 // The substitution: the forward pass's column walk is fetched kAhead rows in advance

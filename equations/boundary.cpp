@@ -4,14 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "equations/band.h"
 #include "equations/equations.h"
-
-namespace {
-
-// Master of equation i (li in master form, may be null).
-inline int master_eq(const int* li, int i) { return (li && li[i] > i) ? li[i] : i; }
-
-}  // namespace
 
 double meandiag_p(const double* band, int hbw, int count)
 {
@@ -53,7 +47,7 @@ void imposebc_p(double* band, double* rhs, int hbw, const int* kr, int nnd, int 
             for (int j = 0; j < ndof; ++j) {
                 const double v = pu[base + j];
                 // Zero of either sign and NaN prescribe nothing.
-                if (v != 0.0 && v == v) fixdof_p(band, rhs, hbw, master_eq(li, base + j), v, n, D);
+                if (v != 0.0 && v == v) fixdof_p(band, rhs, hbw, mastereq_p(li, base + j), v, n, D);
             }
         }
         if (kr) {
@@ -64,7 +58,7 @@ void imposebc_p(double* band, double* rhs, int hbw, const int* kr, int nnd, int 
                 const int r = b % 10;
                 b = (b - r) / 10;
                 if (r >= 1 && r <= ndof)
-                    fixdof_p(band, rhs, hbw, master_eq(li, base + r - 1), 0.0, n, D);
+                    fixdof_p(band, rhs, hbw, mastereq_p(li, base + r - 1), 0.0, n, D);
             }
         }
     }

@@ -24,8 +24,7 @@ int analyse(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], Gwerror&
     mexdescribeall_p(nlhs, nrhs, prhs, args);
     if (!gwconvert_p(nlhs, nrhs, args, err)) return 0;
     Model& md = model;
-    int status = solvemod_p(md.ndim, md.ndof, md.npe, md.nep, md.nel, md.nnd, md.xy, md.km,
-                            md.et, md.ep, md.kr, md.bk, md.sc, md.sl, md.sw, md.li, md.pu, md.u);
+    int status = solvemod_p(storeview_p());
     // Interrupted: an error instead of the outputs.  Otherwise warnings say why the
     // status is 0 and which elements were passed over; the outputs are as always.
     if (!mexoutcome_p(md.ndof, err)) return 0;

@@ -41,7 +41,7 @@ void equation(Gwwarning& w, const AnalysisOutcome& o, int ndof)
 void notpositive(Gwwarning& w, const AnalysisOutcome& o, int ndof)
 {
     w.id = WARN_NOTPOSITIVE;
-    msgtext_p(w.text, 403);
+    msgtext_p(w.text, MSG_NOTPOSITIVE);
     if (o.row < 0 || ndof <= 0) {
         append(w, ".");
         return;
@@ -63,7 +63,7 @@ void notpositive(Gwwarning& w, const AnalysisOutcome& o, int ndof)
 void nomemory(Gwwarning& w, const AnalysisOutcome& o)
 {
     w.id = WARN_NOMEMORY;
-    if (o.stopped == 401) {
+    if (o.stopped == MSG_NOBAND) {
         const double bytes = static_cast<double>(o.n) * static_cast<double>(o.hbw) * 8.0;
         append(w,
                "Kein Speicherplatz fuer die Systemsteifigkeitsmatrix: n = %d Gleichungen mit der "
@@ -73,8 +73,8 @@ void nomemory(Gwwarning& w, const AnalysisOutcome& o)
             append(w, " Das ist mehr, als dieser Rechner einem Speicherblock geben kann; eine "
                       "Nummerierung der Knoten, die in jedem Element nahe beieinander liegt, "
                       "wuerde die Bandweite verkleinern.");
-    } else if (o.stopped == 404) {
-        msgtext_p(w.text, 404);
+    } else if (o.stopped == MSG_NOCONVLI) {
+        msgtext_p(w.text, MSG_NOCONVLI);
         append(w, ".");
     } else {
         append(w, "Kein Speicherplatz fuer die Elementsteifigkeitsbeziehung.");
@@ -125,7 +125,7 @@ int gwwarnings_p(int ndof, Gwwarning* out, int max)
     if (anyskipped) {
         if (Gwwarning* w = next()) skipped(*w, o);
     }
-    if (o.stopped == 403) {
+    if (o.stopped == MSG_NOTPOSITIVE) {
         if (Gwwarning* w = next()) notpositive(*w, o, ndof);
     } else if (o.stopped != 0) {
         if (Gwwarning* w = next()) nomemory(*w, o);

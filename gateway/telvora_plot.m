@@ -54,10 +54,10 @@ function [h, scale] = telvora_plot(xy, km, u, varargin)
 %              Laenge nach dem Verhaeltnis zur groessten Kraft; Momente als
 %              Bogenpfeile (eben, positiv gegen den Uhrzeigersinn) oder als
 %              Doppelpfeile (raeumlich).
-%   'supports' 'off' laesst Lager, Federn und vorgeschriebene Verschiebungen
-%              weg. Vorgabe: 'on'.
 %              Mit 'ep' auch die Streckenlasten der Typen 15, 17 und 20
 %              als Pfeilreihe auf den Stab (nicht bei 'diagram').
+%   'supports' 'off' laesst Lager, Federn und vorgeschriebene Verschiebungen
+%              weg. Vorgabe: 'on'.
 %   'loads'    'off' laesst die Knoten- und Streckenlasten weg. Vorgabe: 'on'.
 %
 %   Ergebnisse (R aus R = telvora_results(u, ...)):
@@ -480,7 +480,7 @@ function [colours, ttl, axisname] = draw_shape(ax, m, opts, scale)
       % Each triangle takes the mean of its corners: flat colours draw alike in
       % every graphics toolkit.
       tri = fill_triangles(m.km, m.codes, planes);
-      colours = mean(magnitude(tri), 2);
+      colours = mean(reshape(magnitude(tri), size(tri)), 2);
       patch('Parent', ax, 'Faces', tri, 'Vertices', m.coords(:, 1:2) + scale * m.disp3(:, 1:2), ...
             'FaceVertexCData', colours, 'FaceColor', 'flat', 'EdgeColor', 'none', ...
             'Tag', 'magnitude');
@@ -970,9 +970,10 @@ function away = away_from_members(m)
     centre = zeros(numel(planes), 3);
     for j = 1:3
       cj = c(:, j);
-      centre(:, j) = mean(cj(corners), 2);
+      centre(:, j) = mean(reshape(cj(corners), size(corners)), 2);
       if any(quads)
-        centre(quads, j) = mean(cj(m.km(planes(quads), 1:4)), 2);
+        four = m.km(planes(quads), 1:4);
+        centre(quads, j) = mean(reshape(cj(four), size(four)), 2);
       end
     end
     for q = 1:4
@@ -1583,10 +1584,12 @@ function finish_axes(ax, m, axisname, scale, colourbar)
   hi = hi + margin;
   axis_labels(ax, m, axisname);
   if m.space
-    set(ax, 'XLim', [lo(1) hi(1)], 'YLim', [lo(2) hi(2)]);
-    if hi(3) > lo(3)
-      set(ax, 'ZLim', [lo(3) hi(3)]);
-    end
+    % A flat model keeps a box of some depth in every direction (gnuplot
+    % shrinks the whole view to a flat box).
+    grow = max(0, 0.8 * (big + 2 * margin) - (hi - lo)) / 2;
+    lo = lo - grow;
+    hi = hi + grow;
+    set(ax, 'XLim', [lo(1) hi(1)], 'YLim', [lo(2) hi(2)], 'ZLim', [lo(3) hi(3)]);
     view(ax, 3);
     if any(m.family == m.FIELD)
       axis(ax, 'normal');

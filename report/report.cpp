@@ -15,19 +15,19 @@ struct Entry {
 
 // The catalogue, in Windows-1252.  Trailing blanks belong to the texts.
 const Entry catalogue[] = {
-    {400, "Sorry!"},
-    {401, "Kein Speicherplatz f\xfc" "r Systemsteifigkeitsbeziehung"},
-    {402, "Fehler beim Aufbau der Systemsteifigkeitsbeziehung"},
-    {403, "Systemsteifigkeitsmatrix ist nicht positiv definit"},
-    {404, "Kein Speicherplatz (Funktion convli_p)"},
-    {405, "Kein Speicherplatz (Funktion restli_p)"},
-    {410, "Kein Speicherplatz f\xfc" "r Elementsteifigkeitsbeziehung"},
-    {420, "System-Steifigkeitsmatrix:"},
-    {421, "Zeilen/Spalten-Anzahl    n ="},
-    {422, "Halbe Bandweite:       hbw ="},
-    {423, "Aufbau der System-Steifigkeitsbeziehung"},
-    {424, "Sekunden"},
-    {425, "Loesen des Gleichungssystems           "},
+    {MSG_SORRY, "Sorry!"},
+    {MSG_NOBAND, "Kein Speicherplatz f\xfc" "r Systemsteifigkeitsbeziehung"},
+    {MSG_ASSEMBLY, "Fehler beim Aufbau der Systemsteifigkeitsbeziehung"},
+    {MSG_NOTPOSITIVE, "Systemsteifigkeitsmatrix ist nicht positiv definit"},
+    {MSG_NOCONVLI, "Kein Speicherplatz (Funktion convli_p)"},
+    {MSG_NORESTLI, "Kein Speicherplatz (Funktion restli_p)"},
+    {MSG_NOELEMENT, "Kein Speicherplatz f\xfc" "r Elementsteifigkeitsbeziehung"},
+    {MSG_SYSTEM, "System-Steifigkeitsmatrix:"},
+    {MSG_ROWS, "Zeilen/Spalten-Anzahl    n ="},
+    {MSG_HBW, "Halbe Bandweite:       hbw ="},
+    {MSG_BUILDING, "Aufbau der System-Steifigkeitsbeziehung"},
+    {MSG_SECONDS, "Sekunden"},
+    {MSG_SOLVING, "Loesen des Gleichungssystems           "},
 };
 
 NoticeObserver observer = nullptr;
@@ -66,7 +66,7 @@ void label_with_seconds(int id, double seconds)
     char* buf = model.msgbuf;
     char unit[64];
     msgtext_p(buf, id);
-    msgtext_p(unit, 424);
+    msgtext_p(unit, MSG_SECONDS);
     std::size_t used = std::strlen(buf);
     std::snprintf(buf + used, sizeof model.msgbuf - used, ":%8.1f %s\n\n", seconds, unit);
 }
@@ -92,25 +92,25 @@ void phase_p(int code) { report_p(code); }
 void report_p(int code)
 {
     switch (code) {
-    case 10:
-        print_text(420, "\n");
-        label_with_long(421, "%6ld\n", static_cast<long>(model.n));
+    case PHASE_SIZES:
+        print_text(MSG_SYSTEM, "\n");
+        label_with_long(MSG_ROWS, "%6ld\n", static_cast<long>(model.n));
         print_msgbuf();
-        label_with_long(422, "%6ld\n\n", static_cast<long>(model.hbw));
-        print_msgbuf();
-        break;
-    case 20:
-        print_text(423, " ...\n");
-        break;
-    case 30:
-        label_with_seconds(423, model.t_assembly);
+        label_with_long(MSG_HBW, "%6ld\n\n", static_cast<long>(model.hbw));
         print_msgbuf();
         break;
-    case 40:
-        print_text(425, " ...\n");
+    case PHASE_ASSEMBLY:
+        print_text(MSG_BUILDING, " ...\n");
         break;
-    case 50:
-        label_with_seconds(425, model.t_solve);
+    case PHASE_ASSEMBLED:
+        label_with_seconds(MSG_BUILDING, model.t_assembly);
+        print_msgbuf();
+        break;
+    case PHASE_SOLVING:
+        print_text(MSG_SOLVING, " ...\n");
+        break;
+    case PHASE_SOLVED:
+        label_with_seconds(MSG_SOLVING, model.t_solve);
         print_msgbuf();
         break;
     default:
@@ -132,22 +132,22 @@ char* msgtext_p(char* buffer, int id)
 
 void msg_p(int code, int value1, int value2)
 {
-    notify(Notice{1, code, value1, value2, nullptr, nullptr, nullptr});
+    notify(Notice{SHAPE_PROGRESS, code, value1, value2, nullptr, nullptr, nullptr});
 }
 
-void msg_p(int caption_id, int message_id)
+void failure_p(int message_id)
 {
-    notify(Notice{2, caption_id, message_id, 0, nullptr, nullptr, nullptr});
+    notify(Notice{SHAPE_FAILURE, MSG_SORRY, message_id, 0, nullptr, nullptr, nullptr});
 }
 
-void msg_p(const char* caption, const char* text)
+void elementtexts_p(const char* caption, const char* text)
 {
-    notify(Notice{3, 0, 0, 0, nullptr, caption, text});
+    notify(Notice{SHAPE_TEXTS, 0, 0, 0, nullptr, caption, text});
 }
 
-void msg_p(int n, int* hbw, int one)
+void sizes_p(int n, int* hbw)
 {
-    notify(Notice{4, n, hbw != nullptr ? *hbw : 0, one, hbw, nullptr, nullptr});
+    notify(Notice{SHAPE_SIZES, n, hbw != nullptr ? *hbw : 0, 1, hbw, nullptr, nullptr});
 }
 
 void skipel_p(int elnum, int reason)
@@ -157,7 +157,7 @@ void skipel_p(int elnum, int reason)
         if (count < OUTCOME_FIRST) outcome.first[reason][count] = elnum;
         ++count;
     }
-    notify(Notice{5, elnum, reason, 0, nullptr, nullptr, nullptr});
+    notify(Notice{SHAPE_SKIPPED, elnum, reason, 0, nullptr, nullptr, nullptr});
 }
 
 AnalysisOutcome& outcome_p() { return outcome; }

@@ -19,12 +19,51 @@ void setprinter_p(Printer printer);
 // 52 characters) and returns buffer; an unknown id leaves buffer untouched.
 char* msgtext_p(char* buffer, int id);
 
-// The notification hook.  It has no effect in the module; an observer set by a test
-// or a host sees every notification with its values.
-void msg_p(int code, int value1, int value2);           // progress event
-void msg_p(int caption_id, int message_id);             // failure: (400, message id)
-void msg_p(const char* caption, const char* text);      // element passed over
-void msg_p(int n, int* hbw, int one);                   // sizes, once per analysis
+// Ids of the message catalogue.
+enum MessageId {
+    MSG_SORRY = 400,         // the caption of every failure
+    MSG_NOBAND = 401,        // no memory for the band system
+    MSG_ASSEMBLY = 402,      // the assembly failed
+    MSG_NOTPOSITIVE = 403,   // a pivot test failed
+    MSG_NOCONVLI = 404,      // no memory in convli_p
+    MSG_NORESTLI = 405,      // no memory in restli_p
+    MSG_NOELEMENT = 410,     // no memory for the element buffers
+    MSG_SYSTEM = 420,        // the lines of the progress reports
+    MSG_ROWS = 421,
+    MSG_HBW = 422,
+    MSG_BUILDING = 423,
+    MSG_SECONDS = 424,
+    MSG_SOLVING = 425
+};
+
+// The phases of an analysis that phase_p reports.
+enum Phase {
+    PHASE_SIZES = 10,      // n and hbw
+    PHASE_ASSEMBLY = 20,   // the assembly starts
+    PHASE_ASSEMBLED = 30,  // and took t_assembly
+    PHASE_SOLVING = 40,    // the factorisation starts
+    PHASE_SOLVED = 50      // and took t_solve
+};
+
+// Codes of the progress events (the first value of msg_p).
+enum NoteCode {
+    NOTE_ASSEMBLY = 0,      // the assembly starts
+    NOTE_ENTRY = 1,         // decomp_p or subst_p starts
+    NOTE_PAIR = 10,         // (10, A, B): an element's node pair A, B added
+    NOTE_LOADS = 20,        // (20, A, B): the element loads of node A added
+    NOTE_FACTOR_ROW = 50,   // (50, r, 0): row r of the factor finished
+    NOTE_FORWARD_ROW = 60,  // (60, r, 0): row r of the forward substitution
+    NOTE_BACK_ROW = 70,     // (70, r, 0): row r of the back substitution
+    NOTE_DONE = 1000        // the routine ends
+};
+
+// The notification hook: one routine per kind of announcement.  It has no effect in
+// the module; an observer set by a test or a host sees every notification with its
+// values (the shape of a Notice tells the kinds apart).
+void msg_p(int code, int value1, int value2);                // progress event (shape 1)
+void failure_p(int message_id);                              // failure (400, id) (shape 2)
+void elementtexts_p(const char* caption, const char* text);  // element passed over (shape 3)
+void sizes_p(int n, int* hbw);                               // n and hbw, once (shape 4)
 
 // Why the assembly passed over an element.
 enum SkipReason {
@@ -76,8 +115,17 @@ int stop_p();
 int stopsoon_p();
 void clearstop_p();
 
+// The kinds of notification, told apart by Notice::shape.
+enum NoticeShape {
+    SHAPE_PROGRESS = 1,  // msg_p
+    SHAPE_FAILURE = 2,   // failure_p
+    SHAPE_TEXTS = 3,     // elementtexts_p
+    SHAPE_SIZES = 4,     // sizes_p
+    SHAPE_SKIPPED = 5    // skipel_p
+};
+
 struct Notice {
-    int shape;            // 1 progress, 2 failure, 3 texts, 4 sizes, 5 element passed over
+    int shape;            // a NoticeShape
     int a, b, c;          // the int values (shape 4: a = n, b = *hbw, c = 1;
                           // shape 5: a = element, b = reason)
     const int* ref;       // shape 4: the reference to hbw

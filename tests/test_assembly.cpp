@@ -346,7 +346,22 @@ TEST(AssemblyDriver, LoadsSpringsAndPrescribedValuesOnACoupledTruss)
         if (c.bk_at >= 0) bk[c.bk_at] = 1;
         if (c.sc_at >= 0) sc[c.sc_at] = c.spring;
         if (c.pu_at >= 0) pu[c.pu_at] = 0.3;
-        ASSERT_EQ(solvemod_p(2, 2, 2, 1, 2, 4, xy, km, et, ep, kr, bk, sc, sl, sw, li, pu, u), 1)
+        ModelView view = {};
+        view.ndim = 2; view.ndof = 2; view.npe = 2;
+        view.nep = 1; view.nel = 2; view.nnd = 4;
+        view.xy = xy;
+        view.km = km;
+        view.et = et;
+        view.ep = ep;
+        view.kr = kr;
+        view.bk = bk;
+        view.sc = sc;
+        view.sl = sl;
+        view.sw = sw;
+        view.li = li;
+        view.pu = pu;
+        view.u = u;
+        ASSERT_EQ(solvemod_p(view), 1)
             << c.what;
         for (int k = 0; k < 4; ++k) {
             EXPECT_NEAR(u[2 * k], c.ux[k], 1e-12) << c.what << " node " << k + 1;
@@ -368,7 +383,22 @@ TEST(AssemblyDriver, BarWhoseEndsAreCoupledAddsNoStiffnessAlongTheLink)
     const double bk[6] = {1, 0, 0, 0, 0, 0};
     int li[6] = {7, 7, 0, 0, 0, 0};  // column order: u_x of nodes 1 and 2
     double u[6] = {0};
-    ASSERT_EQ(solvemod_p(2, 2, 2, 1, 2, 3, xy, km, et, ep, kr, bk, sc, sl, sw, li, pu, u), 1);
+    ModelView view2 = {};
+    view2.ndim = 2; view2.ndof = 2; view2.npe = 2;
+    view2.nep = 1; view2.nel = 2; view2.nnd = 3;
+    view2.xy = xy;
+    view2.km = km;
+    view2.et = et;
+    view2.ep = ep;
+    view2.kr = kr;
+    view2.bk = bk;
+    view2.sc = sc;
+    view2.sl = sl;
+    view2.sw = sw;
+    view2.li = li;
+    view2.pu = pu;
+    view2.u = u;
+    ASSERT_EQ(solvemod_p(view2), 1);
     EXPECT_NEAR(u[0], 0.01, 1e-14);
     EXPECT_NEAR(u[2], 0.01, 1e-14);
 }

@@ -30,10 +30,8 @@ struct StoredModel {
     ~StoredModel() { freemod_p(); }
     int solve()
     {
-        const Model& m = model;
         testing::internal::CaptureStdout();
-        int status = solvemod_p(m.ndim, m.ndof, m.npe, m.nep, m.nel, m.nnd, m.xy, m.km, m.et,
-                                m.ep, m.kr, m.bk, m.sc, m.sl, m.sw, m.li, m.pu, m.u);
+        int status = solvemod_p(storeview_p());
         out = testing::internal::GetCapturedStdout();
         return status;
     }

@@ -36,7 +36,8 @@ struct Chain {
         rhs.assign(n, 0.0);
         li.assign(n, 0);
     }
-    // Bytes that assemk_p held beyond what was held before it.
+    // Bytes of element buffers that assemk_p held: beyond what was held before it,
+    // less its one byte per band row.
     std::size_t assemble()
     {
         const int n = nnd * ndof;
@@ -45,7 +46,7 @@ struct Chain {
         EXPECT_EQ(assemk_p(band.data(), rhs.data(), n, n, nel, nnd, 2, ndof, npe, nep, xy.data(),
                            km.data(), et.data(), ep.data(), li.data()),
                   1);
-        return peakbytes_p() - before;
+        return peakbytes_p() - before - std::size_t(n);
     }
 };
 

@@ -122,15 +122,13 @@ TEST(Memory, BandBeyondTheLimitIsNotRequested)
     model.ep[0] = 100;
     model.kr[0] = 12;
     model.bk[2 * nnd - 2] = 1;
-    const Model& m = model;
     const long blocks = liveblocks_p();
     resetpeak_p();
     const std::size_t held = heldbytes_p();
     NoticeRecorder rec;
     testing::internal::CaptureStdout();
     setfailat_p(0);
-    const int status = solvemod_p(m.ndim, m.ndof, m.npe, m.nep, m.nel, m.nnd, m.xy, m.km,
-                                  m.et, m.ep, m.kr, m.bk, m.sc, m.sl, m.sw, m.li, m.pu, m.u);
+    const int status = solvemod_p(storeview_p());
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, 0);
     EXPECT_EQ(model.hbw, 2 * nnd);

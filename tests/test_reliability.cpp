@@ -76,8 +76,7 @@ Ending call(const std::vector<Mat>& args)
     e.gwrequests = requests_p();
     const Model& m = model;
     testing::internal::CaptureStdout();
-    e.status = solvemod_p(m.ndim, m.ndof, m.npe, m.nep, m.nel, m.nnd, m.xy, m.km, m.et, m.ep,
-                          m.kr, m.bk, m.sc, m.sl, m.sw, m.li, m.pu, m.u);
+    e.status = solvemod_p(storeview_p());
     testing::internal::GetCapturedStdout();
     e.u.assign(m.u, m.u + static_cast<std::size_t>(m.nnd) * m.ndof);
     freemod_p();

@@ -10,6 +10,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/renumber.h"
+#include "equations/band.h"
 #include "model/memory.h"
 #include "report/report.h"
 
@@ -314,16 +315,26 @@ Solved solve(const Mdl& given, bool renumbered)
     const long before = liveblocks_p();
     printed.clear();
     testing::internal::CaptureStdout();
-    if (renumbered)
-        s.status = solverenum_p(m.ndim, m.ndof, m.npe, m.nep, m.nel, m.nnd, m.xy.data(),
-                                m.km.data(), m.et.data(), m.ep.data(), m.kr.data(), m.bk.data(),
-                                m.sc.data(), m.sl.data(), m.sw.data(), m.li.data(), m.pu.data(),
-                                s.u.data(), printline, s.hbwuser, s.hbwnew);
-    else
-        s.status = solvemod_p(m.ndim, m.ndof, m.npe, m.nep, m.nel, m.nnd, m.xy.data(),
-                              m.km.data(), m.et.data(), m.ep.data(), m.kr.data(), m.bk.data(),
-                              m.sc.data(), m.sl.data(), m.sw.data(), m.li.data(), m.pu.data(),
-                              s.u.data());
+    ModelView v = {};
+    v.ndim = m.ndim;
+    v.ndof = m.ndof;
+    v.npe = m.npe;
+    v.nep = m.nep;
+    v.nel = m.nel;
+    v.nnd = m.nnd;
+    v.xy = m.xy.data();
+    v.km = m.km.data();
+    v.et = m.et.data();
+    v.ep = m.ep.data();
+    v.kr = m.kr.data();
+    v.bk = m.bk.data();
+    v.sc = m.sc.data();
+    v.sl = m.sl.data();
+    v.sw = m.sw.data();
+    v.li = m.li.data();
+    v.pu = m.pu.data();
+    v.u = s.u.data();
+    s.status = renumbered ? solverenum_p(v, printline, s.hbwuser, s.hbwnew) : solvemod_p(v);
     testing::internal::GetCapturedStdout();
     s.out = printed;
     s.live = liveblocks_p() - before;

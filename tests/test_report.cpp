@@ -124,21 +124,21 @@ TEST(ReportHook, ObserverSeesEveryShapeWithItsValues)
     {
         NoticeRecorder rec;
         msg_p(10, 3, 4);
-        msg_p(400, 401);
-        msg_p("caption", "text");
-        msg_p(120, &hbw, 1);
+        failure_p(401);
+        elementtexts_p("caption", "text");
+        sizes_p(120, &hbw);
         const std::vector<Recorded> want = {
             progress(10, 3, 4), failure(401), Recorded{3, 0, 0, 0, "caption", "text"},
             Recorded{4, 120, 18, 1, "", ""}};
         EXPECT_EQ(rec.all(), want);
     }
     setobserver_p([](const Notice& n) { seen_ref = n.ref; });
-    msg_p(120, &hbw, 1);
+    sizes_p(120, &hbw);
     setobserver_p(nullptr);
     EXPECT_EQ(seen_ref, &hbw);
 
     // Without an observer the hook does nothing.
     seen_ref = nullptr;
-    msg_p(120, &hbw, 1);
+    sizes_p(120, &hbw);
     EXPECT_EQ(seen_ref, nullptr);
 }

@@ -38,9 +38,22 @@ struct Model {
     }
     int solve()
     {
-        return solvemod_p(ndim, ndof, npe, nep, nel, nnd, xy.data(), km.data(), et.data(),
-                          ep.data(), kr.data(), bk.data(), sc.data(), sl.data(), sw.data(),
-                          li.data(), pu.data(), u.data());
+        ModelView view = {};
+        view.ndim = ndim; view.ndof = ndof; view.npe = npe;
+        view.nep = nep; view.nel = nel; view.nnd = nnd;
+        view.xy = xy.data();
+        view.km = km.data();
+        view.et = et.data();
+        view.ep = ep.data();
+        view.kr = kr.data();
+        view.bk = bk.data();
+        view.sc = sc.data();
+        view.sl = sl.data();
+        view.sw = sw.data();
+        view.li = li.data();
+        view.pu = pu.data();
+        view.u = u.data();
+        return solvemod_p(view);
     }
     // Results of the displacements in u.
     int evaluate()
@@ -150,35 +163,40 @@ TEST(Results, BeamsUnderALinearlyVaryingLoad)
     // mid-span, load 5 there).  Simply supported: Q(0) = L(2q0+q1)/6, Q(L) =
     // -L(q0+2q1)/6, M(L/2) = (q0+q1) L^2/16.  Clamped: M(0) = -L^2 (3q0+2q1)/60,
     // M(L) = -L^2 (2q0+3q1)/60, Q(0) = L(7q0+3q1)/20, Q(L) = -L(3q0+7q1)/20.  The
-    // beam on elastic foundation with kf = 0 (type 17) gives the same.
+    // beam on elastic foundation with kf = 0 (type 17) gives the same, and so does the
+    // mirror image numbered against x (nodes at x = L, L/2, 0), along s from node 1.
     const double L = 4, q0 = 2, q1 = 8, qm = 5;
     for (int nep : {3, 4}) {
-        for (bool clamped : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "nep " << nep << " clamped " << clamped);
-            std::vector<double> ep = {3, q0, qm, 3, qm, q1};
-            if (nep == 4) ep = {3, q0, qm, 0, 3, qm, q1, 0};
-            Model t(1, 2, 2, nep, {0, L / 2, L}, {1, 2, 2, 3}, ep);
-            t.kr = {clamped ? 12 : 1, 0, clamped ? 12 : 1};
-            t.run();
-            if (!clamped) {
-                EXPECT_NEAR(t.force(1, QZ1), L * (2 * q0 + q1) / 6, 1e-12);
-                EXPECT_NEAR(t.force(2, QZ2), -L * (q0 + 2 * q1) / 6, 1e-12);
-                EXPECT_NEAR(t.force(1, MY1), 0.0, 1e-12);
-                EXPECT_NEAR(t.force(2, MY2), 0.0, 1e-12);
-                EXPECT_NEAR(t.force(1, MY2), (q0 + q1) * L * L / 16, 1e-12);
-            } else {
-                EXPECT_NEAR(t.force(1, MY1), -L * L * (3 * q0 + 2 * q1) / 60, 1e-12);
-                EXPECT_NEAR(t.force(2, MY2), -L * L * (2 * q0 + 3 * q1) / 60, 1e-12);
-                EXPECT_NEAR(t.force(1, QZ1), L * (7 * q0 + 3 * q1) / 20, 1e-12);
-                EXPECT_NEAR(t.force(2, QZ2), -L * (3 * q0 + 7 * q1) / 20, 1e-12);
+        for (double dir : {1.0, -1.0}) {
+            for (bool clamped : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << "nep " << nep << " dir " << dir << " clamped " << clamped);
+                std::vector<double> ep = {3, q0, qm, 3, qm, q1};
+                if (nep == 4) ep = {3, q0, qm, 0, 3, qm, q1, 0};
+                const double x0 = dir > 0 ? 0 : L;
+                Model t(1, 2, 2, nep, {x0, x0 + dir * L / 2, x0 + dir * L}, {1, 2, 2, 3}, ep);
+                t.kr = {clamped ? 12 : 1, 0, clamped ? 12 : 1};
+                t.run();
+                if (!clamped) {
+                    EXPECT_NEAR(t.force(1, QZ1), L * (2 * q0 + q1) / 6, 1e-12);
+                    EXPECT_NEAR(t.force(2, QZ2), -L * (q0 + 2 * q1) / 6, 1e-12);
+                    EXPECT_NEAR(t.force(1, MY1), 0.0, 1e-12);
+                    EXPECT_NEAR(t.force(2, MY2), 0.0, 1e-12);
+                    EXPECT_NEAR(t.force(1, MY2), (q0 + q1) * L * L / 16, 1e-12);
+                } else {
+                    EXPECT_NEAR(t.force(1, MY1), -L * L * (3 * q0 + 2 * q1) / 60, 1e-12);
+                    EXPECT_NEAR(t.force(2, MY2), -L * L * (2 * q0 + 3 * q1) / 60, 1e-12);
+                    EXPECT_NEAR(t.force(1, QZ1), L * (7 * q0 + 3 * q1) / 20, 1e-12);
+                    EXPECT_NEAR(t.force(2, QZ2), -L * (3 * q0 + 7 * q1) / 20, 1e-12);
+                }
+                // Continuity at the inner node, and the supports carry the load.
+                EXPECT_NEAR(t.force(1, MY2), t.force(2, MY1), 1e-12);
+                EXPECT_NEAR(t.force(1, QZ2), t.force(2, QZ1), 1e-12);
+                EXPECT_NEAR(t.R(1, 0) + t.R(3, 0), -(q0 + q1) * L / 2, 1e-12);
+                EXPECT_LT(t.residual, 1e-14);
+                for (int c : {N1, QY1, MT1, MZ1, N2, QY2, MT2, MZ2})
+                    EXPECT_TRUE(std::isnan(t.force(1, c))) << c;
             }
-            // Continuity at the inner node, and the supports carry the load.
-            EXPECT_NEAR(t.force(1, MY2), t.force(2, MY1), 1e-12);
-            EXPECT_NEAR(t.force(1, QZ2), t.force(2, QZ1), 1e-12);
-            EXPECT_NEAR(t.R(1, 0) + t.R(3, 0), -(q0 + q1) * L / 2, 1e-12);
-            EXPECT_LT(t.residual, 1e-14);
-            for (int c : {N1, QY1, MT1, MZ1, N2, QY2, MT2, MZ2})
-                EXPECT_TRUE(std::isnan(t.force(1, c))) << c;
         }
     }
 }
@@ -199,7 +217,8 @@ TEST(Results, BeamOnElasticFoundationBalancesLoadReactionsAndFoundation)
     for (int e = 0; e < 3; ++e) {
         const int a = t.km[2 * e] - 1, b = t.km[2 * e + 1] - 1;
         const double Le = t.xy[b] - t.xy[a];
-        wint += Le / 2 * (t.u[2 * a] + t.u[2 * b]) + Le * Le / 12 * (t.u[2 * a + 1] - t.u[2 * b + 1]);
+        wint += Le / 2 * (t.u[2 * a] + t.u[2 * b]) +
+                Le * Le / 12 * (t.u[2 * a + 1] - t.u[2 * b + 1]);
     }
     double reactions = 0;
     for (int k = 1; k <= 4; ++k) reactions += t.R(k, 0);
@@ -401,6 +420,10 @@ TEST(Results, UniformStressPatchIsExactForEveryPlaneElement)
         // No loads: the boundary reactions balance each other.
         EXPECT_NEAR(t.balance(0), 0.0, 1e-12);
         EXPECT_NEAR(t.balance(1), 0.0, 1e-12);
+        for (int k = 0; k < t.nnd; ++k) {
+            if (mesh.boundary[k]) continue;
+            EXPECT_NEAR(std::hypot(t.R(k + 1, 0), t.R(k + 1, 1)), 0, 1e-12) << k;
+        }
     }
 }
 
@@ -408,8 +431,8 @@ TEST(Results, CantileverPlateApproachesBeamTheory)
 {
     // A plate 10 x 1, thickness 0.1, nu = 0, clamped at x = 0, with a tip load of 1
     // downwards.  Beam theory at mid-span: sx = M c / I = 5 * 0.5 / (0.1 / 12) = 300
-    // in the top fibre, in tension under the hogging moment.  The nodal stress at the top node of mid-span
-    // approaches it as the mesh (10 x 2 elements) is refined twice.
+    // in the top fibre, in tension under the hogging moment.  The nodal stress at the
+    // top node of mid-span approaches it as the mesh (10 x 2 elements) is refined twice.
     for (int npe : {4, 8}) {
         SCOPED_TRACE(npe);
         double last = 1e9;
@@ -436,6 +459,7 @@ TEST(Results, CantileverPlateApproachesBeamTheory)
             EXPECT_LT(err, npe == 4 ? last / 2.5 : 1e-4) << refine;
             last = err;
             EXPECT_NEAR(t.balance(1), 0.0, 1e-9);
+            EXPECT_LT(t.residual, 1e-8);  // the free nodes are in equilibrium
         }
         EXPECT_LT(last, 0.04);
     }
@@ -446,7 +470,8 @@ TEST(Results, LinearFieldHasItsConstantGradient)
     // Two six-node triangles on the unit square, the second numbered clockwise, with
     // the nodal values of phi = 3 - 2x + 5y: the gradient (-2, 5) in both, at the
     // centres and at every node.
-    const std::vector<double> xy = {0, 0, 1, 0, 1, 1, 0, 1, 0.5, 0, 1, 0.5, 0.5, 0.5, 0.5, 1, 0, 0.5};
+    const std::vector<double> xy = {0, 0, 1,   0,   1,   1, 0, 1,   0.5,
+                                    0, 1, 0.5, 0.5, 0.5, 0.5, 1, 0, 0.5};
     Model t(2, 1, 6, 0, xy, {1, 2, 3, 5, 6, 7, 1, 4, 3, 9, 8, 7}, {});
     for (int k = 0; k < t.nnd; ++k) t.u[k] = 3 - 2 * t.xy[2 * k] + 5 * t.xy[2 * k + 1];
     ASSERT_EQ(t.evaluate(), 1);

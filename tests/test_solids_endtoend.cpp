@@ -39,9 +39,22 @@ struct SolidModel {
     }
     int solve()
     {
-        return solvemod_p(ndim, ndof, npe, nep, nel, nnd, xy.data(), km.data(), et.data(),
-                          ep.data(), kr.data(), bk.data(), sc.data(), sl.data(), sw.data(),
-                          li.data(), pu.data(), u.data());
+        ModelView view = {};
+        view.ndim = ndim; view.ndof = ndof; view.npe = npe;
+        view.nep = nep; view.nel = nel; view.nnd = nnd;
+        view.xy = xy.data();
+        view.km = km.data();
+        view.et = et.data();
+        view.ep = ep.data();
+        view.kr = kr.data();
+        view.bk = bk.data();
+        view.sc = sc.data();
+        view.sl = sl.data();
+        view.sw = sw.data();
+        view.li = li.data();
+        view.pu = pu.data();
+        view.u = u.data();
+        return solvemod_p(view);
     }
 };
 

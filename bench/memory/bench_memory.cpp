@@ -190,9 +190,7 @@ int runmodel(const Mesh& m, std::FILE* out)
     resetpeak_p();
     setobserver_p(watch);
     const double t = wall();
-    const int status = solvemod_p(md.ndim, md.ndof, md.npe, md.nep, md.nel, md.nnd, md.xy,
-                                  md.km, md.et, md.ep, md.kr, md.bk, md.sc, md.sl, md.sw,
-                                  md.li, md.pu, md.u);
+    const int status = solvemod_p(storeview_p());
     const double secs = wall() - t;
     const std::size_t peak = peakbytes_p();
     const long long hwm1 = procstatus("VmHWM");

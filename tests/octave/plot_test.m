@@ -136,7 +136,10 @@
 %!   [h, s] = telvora_plot (xy, m, u, "fill", "on", "visible", "off");
 %!   x = objdata (h, "deformed", "XData");
 %!   assert (x(! isnan (x)), xy(m(path), 1)' + s * u(m(path), 1)', 1e-15);
-%!   assert (rows (objdata (h, "magnitude", "Faces")), 3 - k);
+%!   tri = objdata (h, "magnitude", "Faces");
+%!   assert (rows (tri), 3 - k);
+%!   mag = sqrt (sum (u .^ 2, 2));
+%!   assert (objdata (h, "magnitude", "FaceVertexCData"), mean (reshape (mag(tri), size (tri)), 2), 1e-15);
 %!   close (h);
 %! endfor
 
@@ -420,6 +423,17 @@
 %! assert (c, repmat (R.nodalstress(1, 4), size (c)), 1e-12);
 %! assert (! isempty (strfind (get (get (get (h, "CurrentAxes"), "Title"), "String"), "von-Mises")));
 %! checkpng (h, file);
+%! % The same patch pulled evenly through the real modules: sx = 10 everywhere.
+%! ep = repmat ([0.1 1000 0.3], 3, 1);
+%! kr = [1 1; 0 0; 0 0; 1 0; 0 0; 0 0];
+%! bk = zeros (6, 2); bk([5 6], 1) = 0.5;
+%! a = {xy, km, ep, kr, bk, zeros(6, 2), zeros(6, 2), zeros(6, 2), et};
+%! evalc ("[status, u] = telvora (a{:});");
+%! R = telvora_results (u, a{:});
+%! h = telvora_plot (xy, km, u, "et", et, "results", R, "contour", "sx", "visible", "off");
+%! c = objdata (h, "contour", "FaceVertexCData");
+%! assert (c, 10 * ones (size (c)), 1e-9);
+%! close (h);
 %! lin = @(p) 0.3 + 2 * p(:, 1) - 0.7 * p(:, 2) + 0.5 * p(:, 1) .^ 2 - 0.4 * p(:, 1) .* p(:, 2) + 0.25 * p(:, 2) .^ 2;
 %! xy = [0 0; 2 0; 0 2; 1 0; 1 1; 0 1; 2 2; 2 1; 1 2];
 %! km = [1 2 3 4 5 6; 2 7 3 8 9 5];

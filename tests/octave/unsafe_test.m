@@ -33,6 +33,16 @@
 %!  u(:, 1) = 0 - u(:, 1);  % +0 where u is zero, as the module gives it
 %!endfunction
 
+%!shared q4, q8, concave, bowtie
+%! % A square of four nodes (1 = (1,1), 2 = (1,0), 3 = (0,1), 4 = (0,0)) held at 3 and 4,
+%! % and its eight-node form (midsides 5 (1-2), 6 (3-4), 7 (1-3), 8 (2-4)).
+%! q4 = {[1 1; 1 0; 0 1; 0 0], 1:4, [1 1000 0.3], [0 0; 0 0; 1 1; 1 1], [0 -1; 0 0; 0 0; 0 0]};
+%! q8 = {[q4{1}; 1 0.5; 0 0.5; 0.5 1; 0.5 0], 1:8, q4{3}, [0 0; 0 0; 1 1; 1 1; 0 0; 1 1; 0 0; 0 0], ...
+%!       [q4{5}; zeros(4, 2)]};
+%! concave = q4{1}; concave(1, :) = [0.2 0.2];
+%! bowtie = q8{1}([2 1 3 4 5 6 8 7], :);  % corners 1 and 2 exchanged, with their midsides
+%! bowtie([5 7 8], :) = [1 0.5; 0.5 0.5; 0.5 0.5];
+
 %!test
 %! % The three-bar truss with node 2 on a 30 degree roller, every argument given.
 %! XY = 1; KM = 2; EP = 3; KR = 4; BK = 5; SC = 6; LI = 7; PU = 8; ET = 9; SL = 10; SW = 11;
@@ -47,14 +57,6 @@
 %! nan3 = m{BK}; nan3(3, 1) = NaN;
 %! big = 2^19;  % a band of 8.8 TB, beyond any machine's memory
 %! km8000 = [m{KM}, zeros(3, 7998)];
-%! % A square of four nodes (1 = (1,1), 2 = (1,0), 3 = (0,1), 4 = (0,0)) held at 3 and 4,
-%! % and its eight-node form (midsides 5 (1-2), 6 (3-4), 7 (1-3), 8 (2-4)).
-%! q4 = {[1 1; 1 0; 0 1; 0 0], 1:4, [1 1000 0.3], [0 0; 0 0; 1 1; 1 1], [0 -1; 0 0; 0 0; 0 0]};
-%! q8 = {[q4{1}; 1 0.5; 0 0.5; 0.5 1; 0.5 0], 1:8, q4{3}, [0 0; 0 0; 1 1; 1 1; 0 0; 1 1; 0 0; 0 0], ...
-%!       [q4{5}; zeros(4, 2)]};
-%! concave = q4{1}; concave(1, :) = [0.2 0.2];
-%! bowtie = q8{1}([2 1 3 4 5 6 8 7], :);  % corners 1 and 2 exchanged, with their midsides
-%! bowtie([5 7 8], :) = [1 0.5; 0.5 0.5; 0.5 0.5];
 %! % name, arguments, then either the message and identifier of the refusal, or the
 %! % status and the arguments whose result must come out bit for bit ({} for zeros; a
 %! % function gives the expected displacements).
@@ -119,4 +121,21 @@
 %!     endif
 %!   endif
 %!   assert (isequal (outcome (m{:}), good), ["the good call after: " name]);
+%! endfor
+
+%!test
+%! % The band beyond the memory and the degenerate elements are not silent: the warnings
+%! % say why the analysis stopped.
+%! q4{1} = concave;
+%! q8{1} = bowtie;
+%! skipped = "1 Element wurde nicht verwendet: 1 mit entarteter Geometrie (Element 1).";
+%! cases = {onebar(2^19), "Das ist mehr, als dieser Rechner einem Speicherblock geben kann"
+%!          q4, skipped
+%!          q8, skipped};
+%! for i = 1:rows (cases)
+%!   [args, text] = cases{i, :};
+%!   out = evalc ("[s, u] = telvora (args{:});");
+%!   assert (s == 0 && ! any (u(:)), text);
+%!   assert (! isempty (strfind (out, "warning: telvora: ")), out);
+%!   assert (! isempty (strfind (out, text)), out);
 %! endfor

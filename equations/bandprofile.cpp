@@ -1,7 +1,7 @@
 // Band profile: the number of equations and the half bandwidth of the system matrix,
 // and the position of an entry in the band storage (upper band, row by row, entry
 // (i, j), i <= j, at i*hbw + (j - i)).
-#include "analysis/analysis.h"
+#include "equations/band.h"
 
 #include <cstdint>
 
@@ -13,9 +13,6 @@ void widen(std::int64_t& d, std::int64_t v)
 {
     if (v > d) d = v;
 }
-
-// Master of equation e in master form: li[e] for a slave, e itself otherwise.
-int master_of(const int* li, int e) { return li[e] > e ? li[e] : e; }
 
 }  // namespace
 
@@ -62,8 +59,8 @@ int calchbw_p(const int* km, const int* et, const int* li, int nel, int npe, int
 
 std::size_t bandpos_p(const int* li, int i, int j, int hbw)
 {
-    const int a = master_of(li, i);
-    const int b = master_of(li, j);
+    const int a = mastereq_p(li, i);
+    const int b = mastereq_p(li, j);
     const std::size_t lo = static_cast<std::size_t>(a < b ? a : b);
     const std::size_t hi = static_cast<std::size_t>(a < b ? b : a);
     return lo * static_cast<std::size_t>(hbw) + (hi - lo);
