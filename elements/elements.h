@@ -154,6 +154,12 @@ int quadb_p(int n, const double* ex, const double* ey, double xi, double eta, do
 // bits; they fall back on it where a factor is not finite.
 void quadgen_p(int n, const double* ex, const double* ey, const double* ep, double* Ke);
 
+// Stiffness of a space frame member (Ke 12 x 12) formed as defined, T^T (k T) with the
+// general 12 x 12 products and no length check; elem120_p gives the same bits and
+// falls back on it where a factor is not finite.
+void frame3gen_p(const double* ex, const double* ey, const double* ez, const double* ep,
+                 double* Ke);
+
 // The shape-function gradients of a quadrilateral with n = 4 or 8 nodes at its nine
 // Gauss points, in the rule's order: dNdx, dNdy (9 x n, row g for point g) and the
 // weight times |det J| of each point (wdet[9]), so that its stiffness is the sum over

@@ -75,6 +75,47 @@ void localstiffness(const double* ep, double L, double* k)
         for (int q = 0; q < p; ++q) k[p * 12 + q] = k[q * 12 + p];
 }
 
+// Ke = T^T (k T) with the general products: the definition.
+void transform_general(const double* k, const double* T, double* Ke)
+{
+    double kT[144], Tt[144];
+    matmul_p(k, T, kT, 12, 12, 12);
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 12; ++j) Tt[i * 12 + j] = T[j * 12 + i];
+    matmul_p(Tt, kT, Ke, 12, 12, 12);
+}
+
+// The same sums with only the three products per entry that the block structure of
+// T leaves: entry (i, j) of k T needs the rows of T in the block of j, entry (i, j)
+// of T^T (k T) the rows in the block of i.  Each sum starts at +0 like the general
+// one, and a dropped term x*0 leaves a sum as it is as long as x is finite (x*0 is
+// +-0, and a sum that starts at +0 is never -0), so the bits are those of
+// transform_general.  A factor that is not finite makes some entry of Ke non-finite:
+// the result is then false and the caller takes the general products.
+bool transform_blocks(const double* k, const double* T, double* Ke)
+{
+    double kT[144];
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 12; ++j) {
+            const int b = j / 3 * 3;
+            const double* kr = k + i * 12 + b;
+            kT[i * 12 + j] = ((0.0 + kr[0] * T[b * 12 + j]) + kr[1] * T[(b + 1) * 12 + j]) +
+                             kr[2] * T[(b + 2) * 12 + j];
+        }
+    bool finite = true;
+    for (int i = 0; i < 12; ++i) {
+        const int b = i / 3 * 3;
+        for (int j = 0; j < 12; ++j) {
+            const double v = ((0.0 + T[b * 12 + i] * kT[b * 12 + j]) +
+                              T[(b + 1) * 12 + i] * kT[(b + 1) * 12 + j]) +
+                             T[(b + 2) * 12 + i] * kT[(b + 2) * 12 + j];
+            finite = finite && std::isfinite(v);
+            Ke[i * 12 + j] = v;
+        }
+    }
+    return finite;
+}
+
 }  // namespace
 
 // ELEM120_P  Space frame member (type 120).
@@ -97,13 +138,18 @@ int elem120_p(TELVORA_ELEMENT_MATH)
     }
     transformation(lambda, T);
     localstiffness(ep, L, k);
-
-    double kT[144], Tt[144];
-    matmul_p(k, T, kT, 12, 12, 12);
-    for (int i = 0; i < 12; ++i)
-        for (int j = 0; j < 12; ++j) Tt[i * 12 + j] = T[j * 12 + i];
-    matmul_p(Tt, kT, Ke, 12, 12, 12);
+    if (!transform_blocks(k, T, Ke)) transform_general(k, T, Ke);
     return 1;
+}
+
+void frame3gen_p(const double* ex, const double* ey, const double* ez, const double* ep,
+                 double* Ke)
+{
+    double k[144] = {}, T[144] = {}, lambda[9], L;
+    axes(ex, ey, ez, L, lambda);
+    transformation(lambda, T);
+    localstiffness(ep, L, k);
+    transform_general(k, T, Ke);
 }
 
 int frame3local_p(const double* ex, const double* ey, const double* ez, const double* ep,

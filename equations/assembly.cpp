@@ -43,8 +43,15 @@ bool element_fits(int ndof_e, int npe_e, int ndof, int npe, int nnd, std::size_t
 // When two different equations of one coupled group meet, the upper-triangle entry
 // stands for both K(i, j) and K(j, i) of the symmetric matrix, and both land on the
 // group's diagonal.
-inline void addentry(double* band, const int* li, int i, int j, int hbw, double v)
+// With plain set, no equation of the element is a coupled slave: the entry lands at
+// its own position (i <= j), the same position bandpos_p gives.
+inline void addentry(double* band, const int* li, int i, int j, int hbw, double v, bool plain)
 {
+    if (plain) {
+        band[static_cast<std::size_t>(i) * static_cast<std::size_t>(hbw) +
+             static_cast<std::size_t>(j - i)] += v;
+        return;
+    }
     const std::size_t pos = bandpos_p(li, i, j, hbw);
     if (i != j && mastereq_p(li, i) == mastereq_p(li, j)) v = v + v;
     band[pos] += v;
@@ -143,9 +150,12 @@ int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int nd
         const std::size_t me = static_cast<std::size_t>(ndof_e) * static_cast<std::size_t>(npe_e);
         const int* row = km + es * static_cast<std::size_t>(npe);
         // Every entry of the element lands in the row of one of its equations' masters.
+        // plain: no equation of the element is a coupled slave.
+        bool plain = true;
         for (int a = 0; a < npe_e; ++a) {
             const int baseA = static_cast<int>(static_cast<std::int64_t>(row[a] - 1) * ndof);
             for (int j = 0; j < ndof_e; ++j) {
+                plain = plain && li[baseA + j] <= baseA + j;
                 const int t = target_eq(li, baseA + j, n);
                 if (reached[t]) continue;
                 reached[t] = 1;
@@ -166,18 +176,18 @@ int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int nd
                     for (int j = 0; j < ndof_e; ++j)
                         for (int k = j; k < ndof_e; ++k)
                             addentry(band, li, baseA + j, baseA + k, hbw,
-                                     Ke[(pa + j) * me + pa + k]);
+                                     Ke[(pa + j) * me + pa + k], plain);
                 } else if (B > A) {
                     for (int j = 0; j < ndof_e; ++j)
                         for (int k = 0; k < ndof_e; ++k)
                             addentry(band, li, baseA + j, baseB + k, hbw,
-                                     Ke[(pa + j) * me + pb + k]);
+                                     Ke[(pa + j) * me + pb + k], plain);
                 } else {
                     // B's equations are the rows: the block is read transposed.
                     for (int j = 0; j < ndof_e; ++j)
                         for (int k = 0; k < ndof_e; ++k)
                             addentry(band, li, baseB + j, baseA + k, hbw,
-                                     Ke[(pa + k) * me + pb + j]);
+                                     Ke[(pa + k) * me + pb + j], plain);
                 }
                 msg_p(NOTE_PAIR, A, B);
             }

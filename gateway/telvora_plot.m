@@ -197,58 +197,65 @@ function [h, scale] = telvora_plot(xy, km, u, varargin)
   end
 
   h = new_figure(opts.visible);
-  ax = axes('Parent', h);
-  hold(ax, 'on');
-  colours = [];   % the colour data drawn, for the colour bar
-  texts = cell(0, 4);   % texts to place where they do not overlap
+  try
+    ax = axes('Parent', h);
+    hold(ax, 'on');
+    colours = [];   % the colour data drawn, for the colour bar
+    texts = cell(0, 4);   % texts to place where they do not overlap
 
-  if diagram
-    marked = find(any(cond.held | cond.spring | cond.prescribed ~= 0 | cond.loads ~= 0, 2));
-    [scale, ttl, axisname, texts] = draw_diagram(ax, m, opts, marked);
-  elseif contour
-    if isempty(opts.scale)
-      shift = 0;
+    if diagram
+      marked = find(any(cond.held | cond.spring | cond.prescribed ~= 0 | cond.loads ~= 0, 2));
+      [scale, ttl, axisname, texts] = draw_diagram(ax, m, opts, marked);
+    elseif contour
+      if isempty(opts.scale)
+        shift = 0;
+      else
+        shift = scale;
+      end
+      [colours, ttl] = draw_contour(ax, m, opts, shift);
+      axisname = 'y';
     else
-      shift = scale;
+      [colours, ttl, axisname] = draw_shape(ax, m, opts, scale);
     end
-    [colours, ttl] = draw_contour(ax, m, opts, shift);
-    axisname = 'y';
-  else
-    [colours, ttl, axisname] = draw_shape(ax, m, opts, scale);
-  end
-  symbol = 0.035 * m.extent;   % size of the support and load symbols
-  if ~opts.supports
-    cond.held(:) = false; cond.spring(:) = false; cond.prescribed(:) = 0;
-  end
-  if ~opts.loads
-    cond.loads(:) = 0;
-  end
-  draw_conditions(ax, m, cond, symbol);
-  if opts.loads && ~diagram
-    draw_member_loads(ax, m, symbol);   % a diagram would hide under them
-  end
+    symbol = 0.035 * m.extent;   % size of the support and load symbols
+    if ~opts.supports
+      cond.held(:) = false; cond.spring(:) = false; cond.prescribed(:) = 0;
+    end
+    if ~opts.loads
+      cond.loads(:) = 0;
+    end
+    draw_conditions(ax, m, cond, symbol);
+    if opts.loads && ~diagram
+      draw_member_loads(ax, m, symbol);   % a diagram would hide under them
+    end
 
-  % Axes: equal units, a margin around everything drawn.
-  finish_axes(ax, m, axisname, scale, ~isempty(colours));
-  place_texts(ax, m, opts, texts);
-  title(ax, ttl, 'FontSize', 10);
-  hold(ax, 'off');
-  % The colour bar comes before the axis labels are set again: some toolkits
-  % drop labels set before it.
-  if ~isempty(colours)
-    lo = min(colours);
-    hi = max(colours);
-    if lo == hi
-      % One colour only (a single element, or nothing moves): the scale needs a range.
-      set(ax, 'CLim', lo + [-1 1] * max(abs(lo), 1));
-    else
-      set(ax, 'CLim', [lo hi]);
-    end
-    colorbar(ax);
-    axis_labels(ax, m, axisname);
+    % Axes: equal units, a margin around everything drawn.
+    finish_axes(ax, m, axisname, scale, ~isempty(colours));
+    place_texts(ax, m, opts, texts);
     title(ax, ttl, 'FontSize', 10);
-  end
+    hold(ax, 'off');
+    % The colour bar comes before the axis labels are set again: some toolkits
+    % drop labels set before it.
+    if ~isempty(colours)
+      lo = min(colours);
+      hi = max(colours);
+      if lo == hi
+        % One colour only (a single element, or nothing moves): the scale needs a range.
+        set(ax, 'CLim', lo + [-1 1] * max(abs(lo), 1));
+      else
+        set(ax, 'CLim', [lo hi]);
+      end
+      colorbar(ax);
+      axis_labels(ax, m, axisname);
+      title(ax, ttl, 'FontSize', 10);
+    end
 
+  catch err
+    % Input refused while drawing (such as R without the field asked for)
+    % leaves no half-drawn figure behind.
+    close(h);
+    rethrow(err);
+  end
   if ~isempty(opts.file)
     write_picture(h, opts.file, opts.format);
   end

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -140,3 +141,35 @@ TEST(SolidsSpaceFrame, CoincidentNodesAreReported)
                              skipped(12, SKIP_LENGTH)}));
 }
 
+
+TEST(SolidsSpaceFrame, SameBitsAsTheGeneralProducts)
+{
+    // The transformation leaves out the products with the zeros of T's block
+    // structure; the matrix must be that of the general products bit for bit: in
+    // general position, along and against each axis (zeros of either sign in the
+    // rotation), vertical, with zero and negative stiffnesses, and with parameters
+    // that overflow or are not numbers.
+    const double nan = std::nan(""), huge = 1e300;
+    const std::vector<double> general = {0.3, -0.4, 0.7, 2.2, 1.1, -1.3};
+    const struct {
+        const char* what;
+        std::vector<double> xyz, ep;
+    } cases[] = {
+        {"general position", general, params},
+        {"along x", {0, 0, 0, 3, 0, 0}, params},
+        {"against y", {0, 2, 0, -0.0, -1, 0}, params},
+        {"vertical, downwards", {1, 1, 4, 1, 1, -0.0}, params},
+        {"zero and negative stiffnesses", general, {2, -3, 0, 7, 0, -13}},
+        {"overflowing stiffness", general, {huge, huge, huge, 7, 11, huge}},
+        {"parameter not a number", general, {2, 3, nan, 7, 11, 13}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double ex[2] = {c.xyz[0], c.xyz[3]}, ey[2] = {c.xyz[1], c.xyz[4]},
+                     ez[2] = {c.xyz[2], c.xyz[5]};
+        std::vector<double> Ke(144, 0.0), ref(144, 7.0);
+        ASSERT_EQ(elem120_p(1, ex, ey, ez, c.ep.data(), Ke.data(), nullptr, nullptr), 1);
+        frame3gen_p(ex, ey, ez, c.ep.data(), ref.data());
+        EXPECT_EQ(std::memcmp(Ke.data(), ref.data(), Ke.size() * sizeof(double)), 0);
+    }
+}

@@ -9,7 +9,7 @@ function [fid, out] = benchopen(outfile, title)
   if !isempty(outfile)
     fid = fopen(outfile, "a");
   end
-  out = @(varargin) emit(fid, varargin{:});
+  out = @(varargin) benchemit(fid, varargin{:});
   out("# %s (%s)\n", title, datestr(now(), 31));
   out("# CPU: %s; Octave %s; OMP_NUM_THREADS=%s OPENBLAS_NUM_THREADS=%s\n", cpuname(), ...
       OCTAVE_VERSION, getenv("OMP_NUM_THREADS"), getenv("OPENBLAS_NUM_THREADS"));

@@ -1,4 +1,4 @@
-% CPUNAME  The processor's model name as lscpu gives it ("unknown" without lscpu).
+% CPUNAME  The processor's model name as lscpu reports it.
 function s = cpuname()
   s = "unknown";
   [st, txt] = system("lscpu | sed -n 's/^Model name: *//p'");

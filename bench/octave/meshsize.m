@@ -1,9 +1,6 @@
-% MESHSIZE  Grid of a benchmark mesh of about n equations.
-%
-%   [nx, ny] = meshsize(kind, shape, w, n): kind "quad" (two degrees of freedom
-%   per node, quadmesh) or "frame" (three, framegrid); shape "sq" (square),
-%   "rect" (10:1, nx = 10 ny) or a strip with ny = w.  Empty when the strip
-%   would be shorter than wide.
+% MESHSIZE  Cells nx x ny of a benchmark mesh of about n equations: kind "quad" or
+% "frame", shape "sq" (square), "rect" (nx = 10 ny) or "strip" (ny = w); empty
+% when nx would be smaller than ny.
 function [nx, ny] = meshsize(kind, shape, w, n)
   if strcmp(kind, "quad")
     nd = 2;

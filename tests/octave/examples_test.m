@@ -31,7 +31,7 @@
 %! for name = {"plane_truss", "continuous_beam", "elastic_foundation", "portal_frame", ...
 %!             "space_frame", "skew_coupled"}
 %!   ws = runexample (name{1});
-%!   assert (ws.status, 1, name{1});
+%!   assert (ws.status == 1, name{1});
 %!   assert (all (isfinite (ws.u(:))) && any (ws.u(:) != 0), name{1});
 %! endfor
 

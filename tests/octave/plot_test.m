@@ -476,6 +476,7 @@
 %!   {xy, [1 2], zeros(2, 2), "results", struct("nodalstress", ones(2, 4)), "contour", "mises"}, "Scheibenelemente"
 %!   {xy, [1 2], zeros(2, 2), "kr", [1 1 1]}, "2 x 2"
 %! };
+%! before = numel (get (0, "Children"));
 %! for k = 1:rows (cases)
 %!   msg = "";
 %!   try
@@ -484,4 +485,5 @@
 %!     msg = err.message;
 %!   end_try_catch
 %!   assert (! isempty (strfind (msg, cases{k, 2})), sprintf ("case %d: %s", k, msg));
+%!   assert (numel (get (0, "Children")) == before, sprintf ("case %d leaves a figure", k));
 %! endfor
