@@ -38,15 +38,7 @@ function bench_whole(builddir, level, outfile)
   if exist("telvora") != 3
     error("bench_whole: no telvora.mex in %s", builddir);
   end
-  fid = 1;
-  if !isempty(outfile)
-    fid = fopen(outfile, "a");
-  end
-  out = @(varargin) benchemit(fid, varargin{:});
-
-  out("# whole analysis: telvora.mex against sparse + K\\f (%s)\n", datestr(now(), 31));
-  out("# CPU: %s; Octave %s; OMP_NUM_THREADS=%s OPENBLAS_NUM_THREADS=%s\n", cpuname(), ...
-      OCTAVE_VERSION, getenv("OMP_NUM_THREADS"), getenv("OPENBLAS_NUM_THREADS"));
+  [fid, out] = benchopen(outfile, "whole analysis: telvora.mex against sparse + K\\f");
 
   global results_worst
   results_worst = [];
