@@ -17,7 +17,9 @@
 #include <cstring>
 
 #include "analysis/analysis.h"
+#include "equations/band.h"
 #include "model/memory.h"
+#include "report/report.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ typedef std::size_t sz;
 
 // The work blocks of one routine, all released together.
 struct Blocks {
-    void* held[32];
+    void* held[40];
     int count;
     bool failed;
 };
@@ -33,7 +35,7 @@ struct Blocks {
 template <typename T>
 T* take(Blocks& b, sz count)
 {
-    void* block = b.failed || b.count == 32 ? nullptr : getmem_p(count, sizeof(T));
+    void* block = b.failed || b.count == 40 ? nullptr : getmem_p(count, sizeof(T));
     if (block == nullptr) {
         b.failed = true;
         return nullptr;
@@ -80,7 +82,26 @@ int findroot(int* parent, int k)
     return k;
 }
 
-// Builds the graph; mf is li in master form.  0 = a block was not obtained.
+// The elements at each vertex: incstart (nv + 1, zero on entry) and inc, from the
+// vertex rows ev of ne elements (-1 for no vertex).  0 = inc not obtained.
+int incidence(const int* ev, int ne, sz row, sz nv, Blocks& b, sz* incstart, int*& inc)
+{
+    const sz cells = static_cast<sz>(ne) * row;
+    for (sz c = 0; c < cells; ++c)
+        if (ev[c] >= 0) ++incstart[ev[c] + 1];
+    for (sz v = 0; v < nv; ++v) incstart[v + 1] += incstart[v];
+    inc = take<int>(b, incstart[nv]);
+    sz* next = take<sz>(b, nv);
+    if (b.failed) return 0;
+    std::memcpy(next, incstart, nv * sizeof(sz));
+    for (sz c = 0; c < cells; ++c)
+        if (ev[c] >= 0) inc[next[ev[c]]++] = static_cast<int>(c / row);
+    return 1;
+}
+
+// Builds the graph; mf is li in master form.  The vertices are numbered in the order
+// of the elements, so that the searches of the ordering walk memory close to where
+// they are.  0 = a block was not obtained.
 int buildgraph(const int* km, const int* et, const int* mf, int nel, int npe, int ndof, int nnd,
                Blocks& keep, Graph& g)
 {
@@ -88,13 +109,14 @@ int buildgraph(const int* km, const int* et, const int* mf, int nel, int npe, in
     const sz nodes = static_cast<sz>(nnd);
     const sz t = nodes * static_cast<sz>(ndof);
     int* parent = take<int>(work, nodes);
-    int* rootvid = take<int>(work, nodes);
+    int* first = take<int>(work, nodes);
     g.vid = take<int>(keep, nodes);
     g.members = take<int>(keep, nodes);
     g.memstart = take<sz>(keep, nodes + 1);
     if (work.failed || keep.failed) return release(work), 0;
 
-    // Nodes joined by a coupled group form one vertex.
+    // Nodes joined by a coupled group form one vertex; first numbering: in the order of
+    // the lowest node.
     for (int k = 0; k < nnd; ++k) parent[k] = k;
     for (sz i = 0; i < t; ++i) {
         if (static_cast<sz>(mf[i]) <= i || mf[i] < 0) continue;
@@ -102,80 +124,76 @@ int buildgraph(const int* km, const int* et, const int* mf, int nel, int npe, in
         int b = findroot(parent, mf[i] / ndof);
         if (a != b) parent[a < b ? b : a] = a < b ? a : b;
     }
-    // Vertices in the order of their lowest node; their nodes ascending.
     g.nv = 0;
-    for (int k = 0; k < nnd; ++k) rootvid[k] = -1;
+    for (int k = 0; k < nnd; ++k) first[k] = -1;
     for (int k = 0; k < nnd; ++k) {
         int r = findroot(parent, k);
-        if (rootvid[r] < 0) rootvid[r] = g.nv++;
-        g.vid[k] = rootvid[r];
+        if (first[r] < 0) first[r] = g.nv++;
+        g.vid[k] = first[r];
     }
     const sz nv = static_cast<sz>(g.nv);
+
+    // The vertex at each km position that the band profile counts, -1 elsewhere
+    // (elements with fewer than two counted nodes join nothing).  New numbers in the
+    // order in which the elements first name the vertices (a mesh lists its elements
+    // close to each other far more often than its nodes), the vertices of no element
+    // after them.
+    const sz row = npe > 0 ? static_cast<sz>(npe) : 0;
+    const int ne = nel > 0 ? nel : 0;
+    int* ev = take<int>(work, static_cast<sz>(ne) * row);
+    sz* incstart = take<sz>(work, nv + 1);
+    int* inc = nullptr;
+    if (work.failed) return release(work), 0;
+    int* newid = parent;  // reused
+    for (sz v = 0; v < nv; ++v) newid[v] = -1;
+    int next = 0;
+    sz bound = 0;  // neighbour entries with repetitions
+    for (int e = 0; e < ne; ++e) {
+        int f = counted(et, e, npe);
+        int* at = ev + static_cast<sz>(e) * row;
+        sz valid = 0;
+        for (sz p = 0; p < row; ++p) {
+            int node = km[static_cast<sz>(e) * row + p];
+            at[p] = -1;
+            if (static_cast<int>(p) >= f || f < 2 || node < 1 || node > nnd) continue;
+            int v = g.vid[node - 1];
+            if (newid[v] < 0) newid[v] = next++;
+            at[p] = newid[v];
+            ++valid;
+        }
+        bound += valid * (valid > 0 ? valid - 1 : 0);
+    }
+    for (sz v = 0; v < nv; ++v)
+        if (newid[v] < 0) newid[v] = next++;
+    if (!incidence(ev, ne, row, nv, work, incstart, inc)) return release(work), 0;
+    for (int k = 0; k < nnd; ++k) g.vid[k] = newid[g.vid[k]];
     for (int k = 0; k < nnd; ++k) ++g.memstart[g.vid[k] + 1];
     for (sz v = 0; v < nv; ++v) g.memstart[v + 1] += g.memstart[v];
-    int* next = rootvid;  // reused: the next free place of each vertex
-    for (sz v = 0; v < nv; ++v) next[v] = static_cast<int>(g.memstart[v]);
-    for (int k = 0; k < nnd; ++k) g.members[next[g.vid[k]]++] = k;
+    int* place = first;  // reused: the next free place of each vertex
+    for (sz v = 0; v < nv; ++v) place[v] = static_cast<int>(g.memstart[v]);
+    for (int k = 0; k < nnd; ++k) g.members[place[g.vid[k]]++] = k;
 
-    // The elements at each vertex (elements with fewer than two counted nodes join
-    // nothing).
-    sz* incstart = take<sz>(work, nv + 1);
-    if (work.failed) return release(work), 0;
-    const sz row = npe > 0 ? static_cast<sz>(npe) : 0;
-    auto vertexat = [&](int e, int p) {
-        int node = km[static_cast<sz>(e) * row + p];
-        return node >= 1 && node <= nnd ? g.vid[node - 1] : -1;
-    };
-    for (int e = 0; e < nel; ++e) {
-        int f = counted(et, e, npe);
-        if (f < 2) continue;
-        for (int p = 0; p < f; ++p) {
-            int v = vertexat(e, p);
-            if (v >= 0) ++incstart[v + 1];
-        }
-    }
-    for (sz v = 0; v < nv; ++v) incstart[v + 1] += incstart[v];
-    int* inc = take<int>(work, incstart[nv]);
-    sz* incnext = take<sz>(work, nv);
-    if (work.failed) return release(work), 0;
-    for (sz v = 0; v < nv; ++v) incnext[v] = incstart[v];
-    for (int e = 0; e < nel; ++e) {
-        int f = counted(et, e, npe);
-        if (f < 2) continue;
-        for (int p = 0; p < f; ++p) {
-            int v = vertexat(e, p);
-            if (v >= 0) inc[incnext[v]++] = e;
-        }
-    }
-
-    // Neighbours: every other vertex of the elements at a vertex, once.  The first pass
-    // counts them, the second writes them.
-    int* stamp = next;  // reused again
+    // Neighbours: every other vertex of the elements at a vertex, once, written in one
+    // pass into room for all repetitions.
+    int* stamp = newid;  // reused again
     g.adjstart = take<sz>(keep, nv + 1);
+    g.adj = take<int>(keep, bound);
     if (keep.failed) return release(work), 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (sz v = 0; v < nv; ++v) stamp[v] = -1;
-        for (int v = 0; v < g.nv; ++v) {
-            sz at = pass == 0 ? 0 : g.adjstart[v];
-            for (sz i = incstart[v]; i < incstart[v + 1]; ++i) {
-                int e = inc[i];
-                int f = counted(et, e, npe);
-                for (int p = 0; p < f; ++p) {
-                    int w = vertexat(e, p);
-                    if (w < 0 || w == v || stamp[w] == v) continue;
-                    stamp[w] = v;
-                    if (pass == 1) g.adj[at] = w;
-                    ++at;
-                }
+    for (sz v = 0; v < nv; ++v) stamp[v] = -1;
+    sz at = 0;
+    for (int v = 0; v < g.nv; ++v) {
+        g.adjstart[v] = at;
+        for (sz i = incstart[v]; i < incstart[v + 1]; ++i) {
+            const int* verts = ev + static_cast<sz>(inc[i]) * row;
+            for (sz p = 0; p < row; ++p) {
+                int w = verts[p];
+                if (w < 0 || w == v || stamp[w] == v) continue;
+                stamp[w] = v;
+                g.adj[at++] = w;
             }
-            if (pass == 0) g.adjstart[v + 1] = at;
-        }
-        if (pass == 0) {
-            for (sz v = 0; v < nv; ++v) g.adjstart[v + 1] += g.adjstart[v];
-            g.adj = take<int>(keep, g.adjstart[nv]);
-            if (keep.failed) return release(work), 0;
         }
     }
+    g.adjstart[nv] = at;
     release(work);
     return 1;
 }
@@ -185,6 +203,7 @@ int buildgraph(const int* km, const int* et, const int* mf, int nel, int npe, in
 struct Work {
     int* la;     // levels from one end
     int* lb;     // levels from the other end
+    int* lc;     // levels from the chosen other end
     int* qa;     // breadth-first lists
     int* qb;     // also the part sorted by degree while it is numbered by levels
     int* lev;    // combined levels
@@ -218,13 +237,19 @@ int bfs(const Graph& g, int root, int* lev, int* list)
     return count;
 }
 
-// Sorts order[from, to) by ascending degree, ties by vertex.
-void bydegree(const Graph& g, int* order, int from, int to)
+// The part's vertices by ascending degree into sorted, in their order within a degree;
+// cnt (zero, nv + 1 entries) is zero again afterwards.
+void bydegree(const Graph& g, const int* part, int count, int* cnt, int* sorted)
 {
-    std::sort(order + from, order + to, [&](int a, int b) {
-        int da = degree(g, a), db = degree(g, b);
-        return da != db ? da < db : a < b;
-    });
+    int most = 0;
+    for (int i = 0; i < count; ++i) {
+        int d = degree(g, part[i]);
+        ++cnt[d + 1];
+        most = std::max(most, d);
+    }
+    for (int d = 0; d <= most; ++d) cnt[d + 1] += cnt[d];
+    for (int i = 0; i < count; ++i) sorted[cnt[degree(g, part[i])]++] = part[i];
+    for (int d = 0; d <= most + 1; ++d) cnt[d] = 0;
 }
 
 // Appends to out, from position count on, the unmarked neighbours of x (those with
@@ -238,7 +263,16 @@ int appendnext(const Graph& g, int x, const int* lev, int level, int* mark, int*
         mark[w] = 1;
         out[count++] = w;
     }
-    bydegree(g, out, from, count);
+    // Few at a time: sorted by insertion.
+    for (int i = from + 1; i < count; ++i) {
+        int x = out[i], dx = degree(g, x);
+        int j = i;
+        for (; j > from && (degree(g, out[j - 1]) > dx ||
+                            (degree(g, out[j - 1]) == dx && out[j - 1] > x));
+             --j)
+            out[j] = out[j - 1];
+        out[j] = x;
+    }
     return count;
 }
 
@@ -276,11 +310,13 @@ void rcm(const Graph& g, int root, int count, Work& w, int* out)
     reverse(out, count);
 }
 
-// The largest number of part vertices on one level of lev.
-int levelwidth(const int* part, int count, const int* lev, int* cnt)
+// The largest number of part vertices on one level of lev, counted in cnt (zero
+// again afterwards); counted = cnt holds the counts already.
+int levelwidth(const int* part, int count, const int* lev, int* cnt, bool counted)
 {
     int width = 0;
-    for (int i = 0; i < count; ++i) width = std::max(width, ++cnt[lev[part[i]]]);
+    for (int i = 0; i < count; ++i)
+        width = std::max(width, counted ? cnt[lev[part[i]]] : ++cnt[lev[part[i]]]);
     for (int i = 0; i < count; ++i) cnt[lev[part[i]]] = 0;
     return width;
 }
@@ -288,8 +324,8 @@ int levelwidth(const int* part, int count, const int* lev, int* cnt)
 // Combines the level structures la (from r) and lb (from s, both of depth k) of the
 // part into w.lev: a vertex on the same level in both keeps it; every connected set of
 // the others takes its levels from the one structure that widens the levels less, the
-// largest sets first.
-void combine(const Graph& g, const int* part, int count, int k, Work& w)
+// largest sets first.  Returns the number of vertices on the widest level.
+int combine(const Graph& g, const int* part, int count, int k, Work& w)
 {
     int* fixedcount = w.cnt1;
     int nparts = 0;
@@ -327,14 +363,11 @@ void combine(const Graph& g, const int* part, int count, int k, Work& w)
     }
     ustart[nparts] = filled;
     for (int i = 0; i < filled; ++i) w.mark[ubuf[i]] = 0;
-    if (nparts == 0) {
-        for (int i = 0; i < count; ++i) fixedcount[w.lev[part[i]]] = 0;
-        return;
-    }
+    if (nparts == 0) return levelwidth(part, count, w.lev, fixedcount, true);
 
     // Ties go to the structure that is narrower as a whole.
-    int widthr = levelwidth(part, count, w.la, w.cnt2);
-    int widthb = levelwidth(part, count, w.lb, w.cnt2);
+    int widthr = levelwidth(part, count, w.la, w.cnt2, false);
+    int widthb = levelwidth(part, count, w.lb, w.cnt2, false);
     bool preferr = widthr <= widthb;
 
     // The sets by size, largest first (cand holds the set numbers).
@@ -372,7 +405,7 @@ void combine(const Graph& g, const int* part, int count, int k, Work& w)
             ++fixedcount[w.lev[v]];
         }
     }
-    for (int i = 0; i < count; ++i) fixedcount[w.lev[part[i]]] = 0;
+    return levelwidth(part, count, w.lev, fixedcount, true);
 }
 
 // Numbers the part level by level of w.lev (levels 0..k, root on level 0) into out,
@@ -383,8 +416,7 @@ void bylevels(const Graph& g, int root, const int* part, int count, int k, Work&
 {
     // The part's vertices by level, each level by ascending degree.
     int* sorted = w.qb;
-    for (int i = 0; i < count; ++i) sorted[i] = part[i];
-    bydegree(g, sorted, 0, count);
+    bydegree(g, part, count, w.cnt3, sorted);
     int* lstart = w.cnt1;
     for (int i = 0; i < count; ++i) ++lstart[w.lev[sorted[i]] + 1];
     for (int l = 0; l < k + 1; ++l) lstart[l + 1] += lstart[l];
@@ -443,11 +475,13 @@ int orderpart(const Graph& g, int first, Work& w)
     // A pseudo-peripheral vertex r: from the end of the search, the vertices of lowest
     // degree on its last level, as long as the search from one of them reaches deeper.
     // Those that do not are the other ends of pseudo-diameters.
-    const int most = 4;
+    const int most = 3;
     int ends[most];
     int nends = 0;
     int r = first;
     int depth = la[qa[count - 1]];
+    int* spare = w.lc;
+    int chosen = -1, narrowest = count + 1;
     for (int round = 0; round < 16; ++round) {
         nends = 0;
         for (int i = count - 1; i >= 0 && la[qa[i]] == depth; --i) {
@@ -460,43 +494,57 @@ int orderpart(const Graph& g, int first, Work& w)
             }
             if (at < most) ends[at] = c;
         }
+        // Each end that reaches no deeper is combined with r at once; the levels of the
+        // end whose combined structure has the narrowest widest level are kept.
         int deeper = -1;
+        Work v = w;
+        v.la = la;
+        v.qa = qa;
+        v.qb = qb;
         for (int e = 0; e < nends && deeper < 0; ++e) {
             bfs(g, ends[e], lb, qb);
-            if (lb[qb[count - 1]] > depth) deeper = ends[e];
-            else
-                for (int i = 0; i < count; ++i) lb[qb[i]] = -1;
+            if (lb[qb[count - 1]] > depth) {
+                deeper = ends[e];
+                break;
+            }
+            v.lb = lb;
+            int levels = combine(g, qa, count, depth, v);
+            int* drop = lb;
+            if (levels < narrowest) {
+                narrowest = levels;
+                chosen = ends[e];
+                drop = spare;
+                std::swap(lb, spare);
+            }
+            for (int i = 0; i < count; ++i) drop[qa[i]] = -1;
         }
         if (deeper < 0) break;
         std::swap(la, lb);
         std::swap(qa, qb);
-        for (int i = 0; i < count; ++i) lb[qb[i]] = -1;
+        for (int i = 0; i < count; ++i) lb[qb[i]] = spare[qb[i]] = -1;
         r = deeper;
         depth = la[qa[count - 1]];
-        nends = 0;  // not yet known to be ends
+        chosen = -1;  // the ends of a deeper search are still to be found
+        narrowest = count + 1;
     }
 
     rcm(g, r, count, w, w.best);
     int width = partwidth(g, w.best, count, w.start);
-    Work v = w;
-    v.la = la;
-    v.lb = lb;
-    v.qa = qa;
-    v.qb = qb;
-    for (int e = 0; e < nends; ++e) {
-        bfs(g, ends[e], lb, qb);
+    if (chosen >= 0) {
+        Work v = w;
+        v.la = la;
+        v.lb = spare;
+        v.qa = qa;
+        v.qb = qb;
         combine(g, qa, count, depth, v);
         bylevels(g, r, qa, count, depth, v, w.cand);
-        int other = partwidth(g, w.cand, count, w.start);
-        if (other < width) {
-            width = other;
+        if (partwidth(g, w.cand, count, w.start) < width)
             std::memcpy(w.best, w.cand, static_cast<sz>(count) * sizeof(int));
-        }
-        for (int i = 0; i < count; ++i) lb[qa[i]] = -1;
     }
     for (int i = 0; i < count; ++i) {
         la[qa[i]] = -1;
         lb[qa[i]] = -1;
+        spare[qa[i]] = -1;
         w.lev[qa[i]] = -1;
     }
     return count;
@@ -544,15 +592,73 @@ void permcols(const T* src, int nnd, int cols, const int* newof, T* dst)
         for (int k = 0; k < nnd; ++k) dst[j * nodes + newof[k]] = src[j * nodes + k];
 }
 
-// Half bandwidth of the model as numbered (li in label form); -1 = no memory.
-int labelledhbw(const int* km, const int* et, const int* li, int nel, int npe, int ndof,
-                int nnd, int* mf)
+// The half bandwidth that calchbw_p gives for the model with node k + 1 renumbered
+// newof[k] + 1 (as numbered when newof is null); li in label form, mf room for its
+// master form.  Without coupling that is ndof times one more than the largest spread
+// of the node numbers that an element counts, found in one pass.  -1 = no memory.
+int numberedhbw(const int* km, const int* et, const int* li, int nel, int npe, int ndof,
+                int nnd, const int* newof, int* mf)
 {
     const sz t = static_cast<sz>(nnd) * static_cast<sz>(ndof);
-    std::memcpy(mf, li, t * sizeof(int));
-    if (convli_p(mf, nnd, ndof) == 0) return -1;
+    const sz row = npe > 0 ? static_cast<sz>(npe) : 0;
+    bool coupled = false;
+    for (sz i = 0; i < t && !coupled; ++i) coupled = li[i] != 0;
+    if (!coupled) {
+        long long d = 0;
+        for (int e = 0; e < nel; ++e) {
+            int f = counted(et, e, npe);
+            if (f < 2) continue;
+            int lo = nnd, hi = 1;
+            for (int p = 0; p < f; ++p) {
+                int node = km[static_cast<sz>(e) * row + p];
+                if (newof != nullptr) node = newof[node - 1] + 1;
+                lo = std::min(lo, node);
+                hi = std::max(hi, node);
+            }
+            d = std::max(d, static_cast<long long>(hi) - lo);
+        }
+        return static_cast<int>(static_cast<long long>(ndof) * (d + 1));
+    }
+    Blocks b = {};
+    const int* numbered = km;
+    if (newof != nullptr) {
+        int* km2 = take<int>(b, static_cast<sz>(nel > 0 ? nel : 0) * row);
+        if (b.failed) return -1;
+        permkm(km, et, nel, npe, nnd, newof, km2);
+        permcols(li, nnd, ndof, newof, mf);
+        numbered = km2;
+    } else {
+        std::memcpy(mf, li, t * sizeof(int));
+    }
+    int hbw = -1;
     int n = 0;
-    return calchbw_p(km, et, mf, nel, npe, ndof, nnd, n);
+    if (convli_p(mf, nnd, ndof) == 1) hbw = calchbw_p(numbered, et, mf, nel, npe, ndof, nnd, n);
+    release(b);
+    return hbw;
+}
+
+// A failed pivot test of the renumbered analysis names its equation, and the master of
+// its coupled group, in the caller's numbering: the equation of the same degree of
+// freedom, and the group's highest equation there.  li is the renumbered model's
+// master form, in which the analysis stopped.
+void userequations(const int* li, int nnd, int ndof, const int* newof)
+{
+    AnalysisOutcome& o = outcome_p();
+    if (o.stopped != 403 || o.row < 0) return;
+    int row = -1, master = -1;
+    const sz c = static_cast<sz>(ndof);
+    for (int k = 0; k < nnd; ++k) {
+        for (sz j = 0; j < c; ++j) {
+            const sz renumbered = static_cast<sz>(newof[k]) * c + j;
+            const int user = static_cast<int>(static_cast<sz>(k) * c + j);
+            if (renumbered == static_cast<sz>(o.row)) row = user;
+            if (o.master >= 0 &&
+                (renumbered == static_cast<sz>(o.master) || li[renumbered] == o.master))
+                master = std::max(master, user);
+        }
+    }
+    o.row = row;
+    if (o.master >= 0) o.master = master;
 }
 
 }  // namespace
@@ -569,29 +675,34 @@ int renumber_p(const int* km, const int* et, const int* li, int nel, int npe, in
     }
     const sz nodes = static_cast<sz>(nnd);
     const sz t = nodes * static_cast<sz>(ndof);
+    // The master form of li, for both half bandwidths and the graph (all zero, as
+    // obtained, when nothing is coupled).
+    Blocks forms = {};
+    int* mf = take<int>(forms, t);
+    if (forms.failed) return 0;
+    int user = numberedhbw(km, et, li, nel, npe, ndof, nnd, nullptr, mf);
+    if (user < 0) return release(forms), 0;
     Blocks keep = {};
-    int* mf = take<int>(keep, t);
-    if (keep.failed) return 0;
-    int user = labelledhbw(km, et, li, nel, npe, ndof, nnd, mf);
-    if (user < 0) return release(keep), 0;
 
     Graph g = {};
-    if (!buildgraph(km, et, mf, nel, npe, ndof, nnd, keep, g)) return release(keep), 0;
+    if (!buildgraph(km, et, mf, nel, npe, ndof, nnd, keep, g))
+        return release(keep), release(forms), 0;
     const sz nv = static_cast<sz>(g.nv);
     Work w = {};
-    int** lists[] = {&w.la, &w.lb, &w.qa, &w.qb, &w.lev, &w.mark, &w.cand, &w.best, &w.aux,
+    int** lists[] = {&w.la, &w.lb, &w.lc, &w.qa, &w.qb, &w.lev, &w.mark, &w.cand, &w.best, &w.aux,
                      &w.start};
     for (int** l : lists) *l = take<int>(keep, nv);
     int** counts[] = {&w.cnt1, &w.cnt2, &w.cnt3, &w.aux2};
     for (int** c : counts) *c = take<int>(keep, nv + 1);
     int* order = take<int>(keep, nv);
     int* inpart = take<int>(keep, nv);
-    if (keep.failed) return release(keep), 0;
-    for (sz v = 0; v < nv; ++v) w.la[v] = w.lb[v] = w.lev[v] = -1;
+    if (keep.failed) return release(keep), release(forms), 0;
+    for (sz v = 0; v < nv; ++v) w.la[v] = w.lb[v] = w.lc[v] = w.lev[v] = -1;
 
     // The parts one after another, in the order of their lowest node.
     int placed = 0;
-    for (int v = 0; v < g.nv; ++v) {
+    for (int k = 0; k < nnd; ++k) {
+        int v = g.vid[k];
         if (inpart[v]) continue;
         int count = orderpart(g, v, w);
         for (int i = 0; i < count; ++i) {
@@ -603,16 +714,9 @@ int renumber_p(const int* km, const int* et, const int* li, int nel, int npe, in
     assignnodes(g, order, newof);
 
     // The new numbering's half bandwidth exactly as the analysis will compute it.
-    int* km2 = take<int>(keep, static_cast<sz>(nel) * static_cast<sz>(npe > 0 ? npe : 0));
-    int* li2 = take<int>(keep, t);
-    if (keep.failed) {
-        for (int k = 0; k < nnd; ++k) newof[k] = k;
-        return release(keep), 0;
-    }
-    permkm(km, et, nel, npe, nnd, newof, km2);
-    permcols(li, nnd, ndof, newof, li2);
-    int renumbered = labelledhbw(km2, et, li2, nel, npe, ndof, nnd, mf);
     release(keep);
+    int renumbered = numberedhbw(km, et, li, nel, npe, ndof, nnd, newof, mf);
+    release(forms);
     if (renumbered < 0) {
         for (int k = 0; k < nnd; ++k) newof[k] = k;
         return 0;
@@ -627,19 +731,17 @@ int renumber_p(const int* km, const int* et, const int* li, int nel, int npe, in
     return 1;
 }
 
-int solverenum_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
-                 const double* xy, const int* km, const int* et, const double* ep,
-                 const int* kr, const double* bk, const double* sc, const int* sl,
-                 const double* sw, int* li, const double* pu, double* u, Printer print,
-                 int& hbwuser, int& hbwnew)
+int solverenum_p(const ModelView& m, Printer print, int& hbwuser, int& hbwnew)
 {
     hbwuser = hbwnew = 0;
+    const int nnd = m.nnd, ndof = m.ndof;
     const sz nodes = nnd > 0 ? static_cast<sz>(nnd) : 0;
     const sz t = nodes * static_cast<sz>(ndof > 0 ? ndof : 0);
     Blocks b = {};
     int* newof = take<int>(b, nodes);
     bool renumbered = false;
-    if (newof != nullptr && renumber_p(km, et, li, nel, npe, ndof, nnd, newof, hbwuser, hbwnew)) {
+    if (newof != nullptr &&
+        renumber_p(m.km, m.et, m.li, m.nel, m.npe, ndof, nnd, newof, hbwuser, hbwnew)) {
         if (print != nullptr) {
             char line[96];
             std::snprintf(line, sizeof line,
@@ -651,84 +753,51 @@ int solverenum_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
     }
     if (!renumbered) {
         release(b);
-        ModelView view = {};
-        view.ndim = ndim; view.ndof = ndof; view.npe = npe;
-        view.nep = nep; view.nel = nel; view.nnd = nnd;
-        view.xy = xy;
-        view.km = km;
-        view.et = et;
-        view.ep = ep;
-        view.kr = kr;
-        view.bk = bk;
-        view.sc = sc;
-        view.sl = sl;
-        view.sw = sw;
-        view.li = li;
-        view.pu = pu;
-        view.u = u;
-        return solvemod_p(view);
+        return solvemod_p(m);
     }
 
     // The renumbered copies of every node-indexed array and of km.
-    const sz cols = ndim > 0 ? static_cast<sz>(ndim) : 0;
-    double* xy2 = take<double>(b, nodes * cols);
-    int* km2 = take<int>(b, static_cast<sz>(nel) * static_cast<sz>(npe > 0 ? npe : 0));
-    int* kr2 = take<int>(b, nodes);
-    double* bk2 = take<double>(b, t);
-    double* sc2 = take<double>(b, t);
-    int* sl2 = take<int>(b, nodes);
-    double* sw2 = take<double>(b, nodes * 3);
-    int* li2 = take<int>(b, t);
-    double* pu2 = take<double>(b, t);
-    double* u2 = take<double>(b, t);
+    ModelView r = m;
+    const sz cols = m.ndim > 0 ? static_cast<sz>(m.ndim) : 0;
+    double* xy = take<double>(b, nodes * cols);
+    int* km = take<int>(b, static_cast<sz>(m.nel > 0 ? m.nel : 0) * static_cast<sz>(m.npe > 0 ? m.npe : 0));
+    int* kr = take<int>(b, nodes);
+    double* bk = take<double>(b, t);
+    double* sc = take<double>(b, t);
+    int* sl = take<int>(b, nodes);
+    double* sw = take<double>(b, nodes * 3);
+    int* li = take<int>(b, t);
+    double* pu = take<double>(b, t);
+    double* u = take<double>(b, t);
     if (b.failed) {
         release(b);
-        ModelView view2 = {};
-        view2.ndim = ndim; view2.ndof = ndof; view2.npe = npe;
-        view2.nep = nep; view2.nel = nel; view2.nnd = nnd;
-        view2.xy = xy;
-        view2.km = km;
-        view2.et = et;
-        view2.ep = ep;
-        view2.kr = kr;
-        view2.bk = bk;
-        view2.sc = sc;
-        view2.sl = sl;
-        view2.sw = sw;
-        view2.li = li;
-        view2.pu = pu;
-        view2.u = u;
-        return solvemod_p(view2);
+        return solvemod_p(m);
     }
-    permrows(xy, nnd, ndim, newof, xy2);
-    permkm(km, et, nel, npe, nnd, newof, km2);
-    permrows(kr, nnd, 1, newof, kr2);
-    permrows(bk, nnd, ndof, newof, bk2);
-    if (sc != nullptr) permrows(sc, nnd, ndof, newof, sc2);
-    if (sl != nullptr) permrows(sl, nnd, 1, newof, sl2);
-    if (sw != nullptr) permcols(sw, nnd, 3, newof, sw2);
-    permcols(li, nnd, ndof, newof, li2);
-    if (pu != nullptr) permrows(pu, nnd, ndof, newof, pu2);
+    permrows(m.xy, nnd, m.ndim, newof, xy);
+    permkm(m.km, m.et, m.nel, m.npe, nnd, newof, km);
+    permrows(m.kr, nnd, 1, newof, kr);
+    permrows(m.bk, nnd, ndof, newof, bk);
+    if (m.sc != nullptr) permrows(m.sc, nnd, ndof, newof, sc);
+    if (m.sl != nullptr) permrows(m.sl, nnd, 1, newof, sl);
+    if (m.sw != nullptr) permcols(m.sw, nnd, 3, newof, sw);
+    permcols(m.li, nnd, ndof, newof, li);
+    if (m.pu != nullptr) permrows(m.pu, nnd, ndof, newof, pu);
+    r.xy = xy;
+    r.km = km;
+    r.kr = kr;
+    r.bk = bk;
+    r.sc = sc;
+    r.sl = sl;
+    r.sw = sw;
+    r.li = li;
+    r.pu = pu;
+    r.u = u;
 
-    ModelView view3 = {};
-    view3.ndim = ndim; view3.ndof = ndof; view3.npe = npe;
-    view3.nep = nep; view3.nel = nel; view3.nnd = nnd;
-    view3.xy = xy2;
-    view3.km = km2;
-    view3.et = et;
-    view3.ep = ep;
-    view3.kr = kr2;
-    view3.bk = bk2;
-    view3.sc = sc2;
-    view3.sl = sl2;
-    view3.sw = sw2;
-    view3.li = li2;
-    view3.pu = pu2;
-    view3.u = u2;
-    int status = solvemod_p(view3);
+    const int status = solvemod_p(r);
+    if (status == 0) userequations(li, nnd, ndof, newof);
     const sz c = static_cast<sz>(ndof);
     for (int k = 0; k < nnd; ++k)
-        for (sz j = 0; j < c; ++j) u[k * c + j] = u2[static_cast<sz>(newof[k]) * c + j];
+        for (sz j = 0; j < c; ++j) m.u[k * c + j] = u[static_cast<sz>(newof[k]) * c + j];
     release(b);
     return status;
 }

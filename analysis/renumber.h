@@ -3,6 +3,7 @@
 #ifndef TELVORA_ANALYSIS_RENUMBER_H
 #define TELVORA_ANALYSIS_RENUMBER_H
 
+#include "analysis/analysis.h"
 #include "report/report.h"
 
 // A node order for the band: newof[k] is the new 0-based number of node k + 1 of the
@@ -17,17 +18,13 @@
 int renumber_p(const int* km, const int* et, const int* li, int nel, int npe, int ndof,
                int nnd, int* newof, int& hbwuser, int& hbwnew);
 
-// The analysis of solvemod_p on the model renumbered by renumber_p, with the same
-// arguments; u (nnd x ndof, node-major) comes back in the user's numbering.  Before
-// the analysis's own progress lines, print (unless nullptr) receives one line with
-// the half bandwidths of both numberings, which are also written through hbwuser and
-// hbwnew.  When the user's numbering is kept, this is solvemod_p on the arrays as
+// The analysis of solvemod_p on the model m renumbered by renumber_p; m.u (nnd x ndof,
+// node-major) comes back in the user's numbering.  Before the analysis's own progress
+// lines, print (unless nullptr) receives one line with the half bandwidths of both
+// numberings, which are also written through hbwuser and hbwnew.  When the user's numbering is kept, this is solvemod_p on the arrays as
 // given; so it is, without the line, when renumber_p or the renumbered copies find no
-// memory.
-int solverenum_p(int ndim, int ndof, int npe, int nep, int nel, int nnd,
-                 const double* xy, const int* km, const int* et, const double* ep,
-                 const int* kr, const double* bk, const double* sc, const int* sl,
-                 const double* sw, int* li, const double* pu, double* u, Printer print,
-                 int& hbwuser, int& hbwnew);
+// memory.  A failed pivot test is left in the outcome (outcome_p) with its equation
+// and its group's master in the user's numbering.
+int solverenum_p(const ModelView& m, Printer print, int& hbwuser, int& hbwnew);
 
 #endif

@@ -20,6 +20,10 @@ if(TELVORA_BENCH)
   add_executable(bench_coupling ${PROJECT_SOURCE_DIR}/bench/bench_coupling.cpp)
   target_link_libraries(bench_coupling PRIVATE telvora_core)
 
+  # The renumbering against the whole renumbered analysis.
+  add_executable(bench_renumber ${PROJECT_SOURCE_DIR}/bench/bench_renumber.cpp)
+  target_link_libraries(bench_renumber PRIVATE telvora_core)
+
   # Peak memory of the analysis (bench/memory, its own CMakeLists).
   if(EXISTS ${PROJECT_SOURCE_DIR}/bench/memory/CMakeLists.txt)
     add_subdirectory(${PROJECT_SOURCE_DIR}/bench/memory ${CMAKE_BINARY_DIR}/bench/memory)

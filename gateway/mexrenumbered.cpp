@@ -24,10 +24,10 @@ int analyse(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], Gwerror&
     if (!gwconvert_p(nlhs, nrhs, args, err)) return 0;
     Model& md = model;
     int hbwuser = 0, hbwnew = 0;
-    const int status =
-        solverenum_p(md.ndim, md.ndof, md.npe, md.nep, md.nel, md.nnd, md.xy, md.km, md.et, md.ep,
-                     md.kr, md.bk, md.sc, md.sl, md.sw, md.li, md.pu, md.u, hostline, hbwuser,
-                     hbwnew);
+    const int status = solverenum_p(storeview_p(), hostline, hbwuser, hbwnew);
+    // Interrupted: an error instead of the outputs; otherwise the warnings of telvora,
+    // naming nodes and equations in the caller's numbering.
+    if (!mexoutcome_p(md.ndof, err)) return 0;
     plhs[0] = mxCreateDoubleMatrix(1, 1, mxREAL);
     mxGetPr(plhs[0])[0] = status == 1 ? 1.0 : 0.0;
     plhs[1] = mxCreateDoubleMatrix(static_cast<mwSize>(md.nnd), static_cast<mwSize>(md.ndof),

@@ -40,6 +40,8 @@
 %   Bandweite der Numerierung des Aufrufs und der neuen, z. B.
 %     Halbe Bandweite vor/nach Umnummerierung:   3230 /    66
 %   Die Zeile "Halbe Bandweite: hbw =" der Berechnung nennt dann die neue.
+%   Warnungen (z. B. bei status = 0 die Gleichung, deren Pivottest scheiterte)
+%   nennen Knoten und Gleichungen in der Numerierung des Aufrufs.
 %   Fehlt der Speicher fuer die Umnummerierung, rechnet das Modul ohne sie
 %   und ohne diese Zeile.
 %

@@ -77,15 +77,22 @@
 %   Staebe 10, 11, 110      N.
 %   Balken 15, 17, 10015    Qz und My: die Ebene x-w des Balkens ist die
 %                           lokale x-z-Ebene mit w in Richtung -z und
-%                           phi = dw/dx als Drehung um die lokale y-Achse;
-%                           also My = -EI*w'' (ein Einfeldtraeger mit Last
-%                           in +w-Richtung hat ein positives Feldmoment) und
-%                           Qz = dMy/dx.
+%                           phi = dw/ds als Drehung um die lokale y-Achse
+%                           (s von Knoten 1 nach Knoten 2); also
+%                           My = -EI*w'' (ein Einfeldtraeger mit Last in
+%                           +w-Richtung hat ein positives Feldmoment) und
+%                           Qz = dMy/ds.
 %   Rahmen 20, 10020        N, Qy, Mz in der lokalen x-y-Ebene (lokale
 %                           y-Achse = Stabachse um +90 Grad gedreht, die
 %                           Richtung der Last q1, q2).
 %   Raumrahmen 120          alle sechs in den lokalen Achsen des Elements
 %                           (siehe help telvora).
+%
+% Fehler
+%   Ein abgewiesener Aufruf endet mit einer Meldung, die mit
+%   "telvora_results: " beginnt, und einer Kennung wie telvora:badSize,
+%   telvora:badClass, telvora:inputs, telvora:outputs oder telvora:noMemory
+%   (dieselben wie bei telvora).
 %
 % Beispiel
 %   a = {[0 0; 1 0; 1 1; 0 1], [1 2; 2 3; 3 4; 4 1; 1 3], ...

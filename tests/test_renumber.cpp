@@ -10,7 +10,9 @@
 
 #include "analysis/analysis.h"
 #include "analysis/renumber.h"
+#include "equations/band.h"
 #include "model/memory.h"
+#include "report/report.h"
 
 namespace {
 
@@ -313,29 +315,26 @@ Solved solve(const Mdl& given, bool renumbered)
     const long before = liveblocks_p();
     printed.clear();
     testing::internal::CaptureStdout();
-    if (renumbered) {
-        s.status = solverenum_p(m.ndim, m.ndof, m.npe, m.nep, m.nel, m.nnd, m.xy.data(),
-                                m.km.data(), m.et.data(), m.ep.data(), m.kr.data(), m.bk.data(),
-                                m.sc.data(), m.sl.data(), m.sw.data(), m.li.data(), m.pu.data(),
-                                s.u.data(), printline, s.hbwuser, s.hbwnew);
-    } else {
-        ModelView view = {};
-        view.ndim = m.ndim; view.ndof = m.ndof; view.npe = m.npe;
-        view.nep = m.nep; view.nel = m.nel; view.nnd = m.nnd;
-        view.xy = m.xy.data();
-        view.km = m.km.data();
-        view.et = m.et.data();
-        view.ep = m.ep.data();
-        view.kr = m.kr.data();
-        view.bk = m.bk.data();
-        view.sc = m.sc.data();
-        view.sl = m.sl.data();
-        view.sw = m.sw.data();
-        view.li = m.li.data();
-        view.pu = m.pu.data();
-        view.u = s.u.data();
-        s.status = solvemod_p(view);
-    }
+    ModelView v = {};
+    v.ndim = m.ndim;
+    v.ndof = m.ndof;
+    v.npe = m.npe;
+    v.nep = m.nep;
+    v.nel = m.nel;
+    v.nnd = m.nnd;
+    v.xy = m.xy.data();
+    v.km = m.km.data();
+    v.et = m.et.data();
+    v.ep = m.ep.data();
+    v.kr = m.kr.data();
+    v.bk = m.bk.data();
+    v.sc = m.sc.data();
+    v.sl = m.sl.data();
+    v.sw = m.sw.data();
+    v.li = m.li.data();
+    v.pu = m.pu.data();
+    v.u = s.u.data();
+    s.status = renumbered ? solverenum_p(v, printline, s.hbwuser, s.hbwnew) : solvemod_p(v);
     testing::internal::GetCapturedStdout();
     s.out = printed;
     s.live = liveblocks_p() - before;
@@ -378,6 +377,36 @@ TEST(Renumber, DisplacementsComeBackInTheUsersNumbering)
     ASSERT_EQ(got.status, 1);
     EXPECT_EQ(got.hbwnew, got.hbwuser);
     EXPECT_EQ(got.u, ref.u);
+}
+
+// A failed pivot test names the equation and the group's master in the user's
+// numbering: nodes 9 and 10 hang on one horizontal bar each, so their vertical
+// displacements, coupled into one group, have no stiffness at all.
+TEST(Renumber, FailedPivotIsNamedInTheUsersNumbering)
+{
+    Mdl m = empty(2, 2, 2, 1, 15, 10);
+    const Mdl g = girder();
+    std::copy(g.xy.begin(), g.xy.end(), m.xy.begin());
+    std::copy(g.km.begin(), g.km.end(), m.km.begin());
+    m.xy[16] = 20;   // node 9 right of node 5
+    m.xy[18] = -4;   // node 10 left of node 1
+    const int extra[4] = {5, 9, 1, 10};
+    std::copy(extra, extra + 4, m.km.begin() + 26);
+    m.ep.assign(15, 4.2e5);
+    m.kr[0] = 12;
+    m.kr[4] = 2;
+    m.li[10 + 8] = m.li[10 + 9] = 5;  // uy of nodes 9 and 10
+    const Ints pos = shuffled(10, 1);
+    const Mdl s = renamed(m, pos);
+    const Solved got = solve(s, true);
+    ASSERT_EQ(got.status, 0);
+    ASSERT_LT(got.hbwnew, got.hbwuser);
+    const AnalysisOutcome& o = outcome_p();
+    ASSERT_EQ(o.stopped, 403);
+    const int y9 = 2 * pos[8] + 1, y10 = 2 * pos[9] + 1;
+    EXPECT_TRUE(o.row == y9 || o.row == y10) << o.row;
+    EXPECT_EQ(o.master, std::max(y9, y10));
+    EXPECT_EQ(o.members, 2);
 }
 
 // When a block cannot be obtained, the analysis runs in the user's numbering or ends

@@ -20,7 +20,9 @@
 %   (element matrices + sparse(I,J,V) + removal of the fixed degrees of freedom +
 %   K\f) with its three parts, and their ratio.  Both fields are compared before
 %   any timing.  The sweep of square meshes finds the half bandwidth at which
-%   the band stops winning.
+%   the band stops winning.  With telvora_results.mex beside the module, the last
+%   two columns give the best time of R = telvora_results(u, ...) and its ratio to
+%   the telvora call (the last line: the largest ratio).
 function bench_whole(builddir, level, outfile)
   here = fileparts(mfilename("fullpath"));
   if nargin < 1 || isempty(builddir)
@@ -36,16 +38,10 @@ function bench_whole(builddir, level, outfile)
   if exist("telvora") != 3
     error("bench_whole: no telvora.mex in %s", builddir);
   end
-  fid = 1;
-  if !isempty(outfile)
-    fid = fopen(outfile, "a");
-  end
-  out = @(varargin) benchemit(fid, varargin{:});
+  [fid, out] = benchopen(outfile, "whole analysis: telvora.mex against sparse + K\\f");
 
-  out("# whole analysis: telvora.mex against sparse + K\\f (%s)\n", datestr(now(), 31));
-  out("# CPU: %s; Octave %s; OMP_NUM_THREADS=%s OPENBLAS_NUM_THREADS=%s\n", cpuname(), ...
-      OCTAVE_VERSION, getenv("OMP_NUM_THREADS"), getenv("OPENBLAS_NUM_THREADS"));
-
+  global results_worst
+  results_worst = [];
   quick = strcmp(level, "quick");
   huge = strcmp(level, "huge");
   if quick
@@ -79,8 +75,8 @@ function bench_whole(builddir, level, outfile)
     series(end+1, :) = {"frame square", "frame", "sq", 0, [1e4, 1e5, 2.5e5]};
   end
 
-  out("| model | nx x ny | n | hbw | telvora s | sparse s | elem s | assem s | solve s | ratio | rel.diff |\n");
-  out("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  out("| model | nx x ny | n | hbw | telvora s | sparse s | elem s | assem s | solve s | ratio | rel.diff | results s | results/telvora |\n");
+  out("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   worst = [];   % models with hbw <= 150 where the band did not win
   for s = 1:rows(series)
     [label, kind, shape, w, ns] = series{s, :};
@@ -106,8 +102,8 @@ function bench_whole(builddir, level, outfile)
     else
       widths = [10, 20, 30, 40, 50, 60, 70, 80, 100, 120, 140, 170];
     end
-    out("\n| %s square sweep | nx x ny | n | hbw | telvora s | sparse s | elem s | assem s | solve s | ratio | rel.diff |\n", kind);
-    out("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    out("\n| %s square sweep | nx x ny | n | hbw | telvora s | sparse s | elem s | assem s | solve s | ratio | rel.diff | results s | results/telvora |\n", kind);
+    out("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     h = [];  q = [];
     for w = widths
       r = runone(kind, w, w, out, sprintf("%s square", kind));
@@ -127,6 +123,11 @@ function bench_whole(builddir, level, outfile)
     end
   end
 
+  global results_worst
+  if !isempty(results_worst)
+    out("# telvora_results: at most %.3f x the telvora call on these models (target 0.2)\n", ...
+        results_worst);
+  end
   if huge
     % no model of this level has hbw <= 150
   elseif isempty(worst)
@@ -146,7 +147,11 @@ function r = runone(kind, nx, ny, out, label)
     m = framegrid(nx, ny);
   end
   r = timepair(m, 0);
-  out("| %s | %d x %d | %d | %d | %.3f | %.3f | %.3f | %.3f | %.3f | %.2f | %.1e |\n", ...
+  out("| %s | %d x %d | %d | %d | %.3f | %.3f | %.3f | %.3f | %.3f | %.2f | %.1e | %.4f | %.3f |\n", ...
       label, nx, ny, r.n, r.hbw, r.tmod, r.tsp, r.tparts(1), r.tparts(2), r.tparts(3), ...
-      r.ratio, r.reldiff);
+      r.ratio, r.reldiff, r.tres, r.resratio);
+  if !isnan(r.resratio)
+    global results_worst
+    results_worst = max([results_worst, r.resratio]);
+  end
 end

@@ -6,7 +6,8 @@
 %   wall-clock time of each side is kept.  reps = 0 chooses the number of runs
 %   from the time of the first one.  Fields: n, hbw, tmod, tsp (total), tparts
 %   ([element matrices, sparse assembly, solve] of the best sparse run), ratio =
-%   tmod / tsp, reldiff, status.
+%   tmod / tsp, reldiff, status; when telvora_results is there, tres (best time of
+%   R = telvora_results(u, ...) on the module's u) and resratio = tres / tmod.
 function r = timepair(m, reps)
   tic;
   [status, u] = telvora(m.xy, m.km, m.ep, m.kr, m.bk);
@@ -37,6 +38,18 @@ function r = timepair(m, reps)
       tp = t;
     end
   end
+  r.tres = NaN;
+  if exist("telvora_results") == 3
+    [status, u] = telvora(m.xy, m.km, m.ep, m.kr, m.bk);
+    for k = 1:(reps + 1)
+      tic;
+      R = telvora_results(u, m.xy, m.km, m.ep, m.kr, m.bk);
+      r.tres = min(r.tres, toc);
+      clear R;
+    end
+    clear u;
+  end
+  r.resratio = r.tres / tmod;
   r.tmod = tmod;
   r.tsp = tsp;
   r.tparts = tp;

@@ -408,6 +408,33 @@
 %! close (h);
 
 %!test
+%! % Through the real modules, cantilevers of types 15, 17 (with its foundation)
+%! % and 20 under linear loads: the drawn course of M meets the end moments of R
+%! % and its slope there is R's shear (Q = dM/ds), so the course follows the
+%! % elements' loads with the sign R uses.
+%! cases = {
+%!   % xy, ep, kr, side of positive M, column of M, of Q
+%!   [0; 3], [2e3 4 10], [1 1; 0 0], 1, 5, 3
+%!   [0; 3], [2e3 4 10 500], [1 1; 0 0], 1, 5, 3
+%!   [0 0; 3 0], [2e3 1e5 4 10], [1 1 1; 0 0 0], -1, 6, 2
+%! };
+%! for k = 1:rows (cases)
+%!   [xy, ep, kr, side, cm, cq] = cases{k, :};
+%!   a = {xy, [1 2], ep, kr, zeros(size (kr))};
+%!   evalc ("[status, u] = telvora (a{:});");
+%!   R = telvora_results (u, a{:});
+%!   [h, s] = telvora_plot (xy, [1 2], u, "results", R, "ep", ep, "diagram", "M", "visible", "off");
+%!   x = objdata (h, "diagram", "XData");
+%!   M = side * objdata (h, "diagram", "YData") / s;
+%!   n = find (isnan (x), 1) - 1;
+%!   slope = [(-3 * M(1) + 4 * M(2) - M(3)) / (x(3) - x(1)), ...
+%!            (3 * M(n) - 4 * M(n - 1) + M(n - 2)) / (x(n) - x(n - 2))];
+%!   assert (M([1 n]), R.forces(1, [cm, cm + 6]), 1e-12 * abs (R.forces(1, cm)));
+%!   assert (slope, R.forces(1, [cq, cq + 6]), 0.02 * abs (R.forces(1, cq)));
+%!   close (h);
+%! endfor
+
+%!test
 %! % Contours: a patch of a quadrilateral and triangles under uniform stress is
 %! % coloured by the one exact value; a quadratic field (which both quadratic
 %! % elements reproduce) is coloured exactly by its value at the centre of every

@@ -205,3 +205,30 @@
 %! % The help text beside the module.
 %! txt = help ("telvora_renumbered");
 %! assert (! isempty (strfind (txt, "[status, u] = telvora_renumbered(xy, km, ep, kr, bk)")));
+
+%!test
+%! % A stopped analysis warns as telvora does, naming the caller's nodes: nodes 9
+%! % and 10 hang on one horizontal bar each, their coupled vertical displacements
+%! % have no stiffness.
+%! m = model_of (10);
+%! m.li(:) = 0;  m.sl(:) = 0;  m.pu(:) = 0;
+%! n = rows (m.xy);
+%! m.xy(end+1:end+2, :) = [7, 0; -1, 0];
+%! m.km(end+1:end+2, :) = [7, n + 1; 1, n + 2];
+%! m.ep(end+1:end+2, :) = m.ep(1);  m.et(end+1:end+2, :) = [m.et(1, :); m.et(1, :)];
+%! for f = {"kr", "bk", "sc", "li", "pu", "sl", "sw"}
+%!   m.(f{1})(end+1:end+2, :) = 0;
+%! endfor
+%! m.li([n + 1, n + 2], 2) = 5;
+%! rand ("state", 3);
+%! s = renamed (m, randperm (n + 2)');
+%! texts = {};
+%! for f = {@telvora, @telvora_renumbered}
+%!   lastwarn ("");
+%!   [st, u] = call (f{1}, s);
+%!   [msg, id] = lastwarn ();
+%!   assert (st, 0);
+%!   texts(end+1, :) = {id, regexp(msg, "Master: .*\\)", "match", "once")};
+%! endfor
+%! assert (! isempty (texts{1, 2}));
+%! assert (texts(2, :), texts(1, :));

@@ -1,8 +1,9 @@
 % telvora_results through the real modules: refusals of wrong calls, both call forms,
 % reactions at every kind of support, and the residual of a badly scaled model.
 
-%!function msg = refusal (nout, varargin)
+%!function [msg, id] = refusal (nout, varargin)
 %!  msg = "";
+%!  id = "";
 %!  try
 %!    if (nout == 0)
 %!      telvora_results (varargin{:});
@@ -12,6 +13,7 @@
 %!    endif
 %!  catch err
 %!    msg = err.message;
+%!    id = err.identifier;
 %!  end_try_catch
 %!endfunction
 
@@ -42,8 +44,12 @@
 %!   1, [{u}, t], "Falsche Dimension der Randbedingungsmatrix kr."
 %!   1, [{u}, a(1:8), {zeros(5, 5), 1}], "Ein Input-Parameter fehlt."
 %! };
+%! ids = {"outputs", "inputs", "inputs", "inputs", "badSize", "badSize", "badClass", ...
+%!        "badSize", "inputs"};
 %! for i = 1:rows (cases)
-%!   assert (refusal (cases{i, 1}, cases{i, 2}{:}), [p cases{i, 3}]);
+%!   [msg, id] = refusal (cases{i, 1}, cases{i, 2}{:});
+%!   assert (msg, [p cases{i, 3}]);
+%!   assert (id, ["telvora:" ids{i}]);
 %! endfor
 %! % Without an output the result goes to ans.
 %! telvora_results (u, a{:});
