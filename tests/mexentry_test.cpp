@@ -152,6 +152,16 @@ TEST_F(GatewayEntry, EveryErrorReleasesTheModelFirst)
              c.in[3] = mxstub_create(mxstub_double, 4, 3, nullptr);
          },
          0, "Falsche Dimension der Randbedingungsmatrix kr.", "telvora:badSize"},
+        {"ep of two pages: the host's number of dimensions reaches the checks",
+         [](Call& c) {
+             truss(c);
+             mxDestroyArray(c.in[2]);
+             const mwSize dims[3] = {5, 1, 2};
+             const std::vector<double> v(10, 100.0);
+             c.in[2] = mxstub_create_nd(mxstub_double, 3, dims, v.data());
+         },
+         0, "Die Elementparametermatrix ep darf hoechstens zwei Dimensionen haben.",
+         "telvora:badSize"},
         {"sw of another class, the last argument",
          [](Call& c) {
              truss(c);

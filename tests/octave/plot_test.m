@@ -408,6 +408,29 @@
 %! close (h);
 
 %!test
+%! % Normal forces of a statically determinate truss through the real modules:
+%! % each bar's diagram stands off the bar by scale * N along its axis turned by
+%! % +90 degrees, at both ends (N by the method of joints: the diagonal pulls
+%! % with 5/4 * 30, the post is pressed with 3/4 * 30, the chord carries nothing).
+%! xy = [0 0; 4 0; 4 3];
+%! km = [1 2; 2 3; 1 3];
+%! a = {xy, km, [1; 1; 1], [1 1; 0 1; 0 0], [0 0; 0 0; 30 0]};
+%! evalc ("[status, u] = telvora (a{:});");
+%! R = telvora_results (u, a{:});
+%! assert (R.forces(:, 1)', [0 -22.5 37.5], 1e-9);
+%! [h, s] = telvora_plot (xy, km, u, "results", R, "diagram", "N", "visible", "off");
+%! x = objdata (h, "diagram", "XData");
+%! y = objdata (h, "diagram", "YData");
+%! ends = reshape (find (! isnan (x)), 2, []);
+%! for e = 1:3
+%!   d = xy(km(e, 2), :) - xy(km(e, 1), :);
+%!   across = [-d(2), d(1)] / norm (d);
+%!   top = [x(ends(:, e))', y(ends(:, e))'];
+%!   assert ((top - xy(km(e, :), :)) * across' / s, R.forces(e, [1 7])', 1e-9);
+%! endfor
+%! close (h);
+
+%!test
 %! % Through the real modules, cantilevers of types 15, 17 (with its foundation)
 %! % and 20 under linear loads: the drawn course of M meets the end moments of R
 %! % and its slope there is R's shear (Q = dM/ds), so the course follows the
