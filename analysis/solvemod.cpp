@@ -63,9 +63,8 @@ void notpositive(const DecompFailure& why, const int* li, int n)
 ModelView storeview_p()
 {
     const Model& md = model;
-    return ModelView{md.ndim, md.ndof, md.npe, md.nep, md.nel, md.nnd, md.xy,
-                     md.km,   md.et,   md.ep,  md.kr,  md.bk,  md.sc,  md.sl,
-                     md.sw,   md.li,   md.pu,  md.u};
+    return ModelView{md.ndim, md.ndof, md.npe, md.nep, md.nel, md.nnd, md.xy, md.km, md.et,
+                     md.ep,   md.kr,   md.bk,  md.sc,  md.sl,  md.sw,  md.li, md.pu, md.u};
 }
 
 int solvemod_p(const ModelView& m)

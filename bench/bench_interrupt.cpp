@@ -3,9 +3,9 @@
 // Octave host's does (as in the module), side by side in one run.  Prints the processor.
 //
 //   bench_interrupt [repeats]    (default 5; the best time of each is shown)
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -33,7 +33,8 @@ std::vector<double> spdband(std::size_t n, std::size_t w)
     std::vector<double> band(n * w, 0.0);
     for (std::size_t r = 0; r < n; ++r)
         for (std::size_t c = 0; c < w && r + c < n; ++c)
-            band[r * w + c] = c == 0 ? 2.0 * static_cast<double>(w) + 1.0 : -0.5 - 0.0625 * ((r + c) % 5);
+            band[r * w + c] =
+                c == 0 ? 2.0 * static_cast<double>(w) + 1.0 : -0.5 - 0.0625 * ((r + c) % 5);
     return band;
 }
 
@@ -53,7 +54,8 @@ int main(int argc, char** argv)
     const std::size_t widths[] = {4, 24, 100, 300, 900};
     for (std::size_t w : widths) {
         // About 2e9 multiplications, and at most 400 MB of band.
-        const std::size_t n = std::max<std::size_t>(4 * w, std::min<std::size_t>(2000000000 / (w * w), 50000000 / w));
+        const std::size_t n =
+            std::max<std::size_t>(4 * w, std::min<std::size_t>(2000000000 / (w * w), 50000000 / w));
         const std::vector<double> k = spdband(n, w);
         std::vector<double> rhs(n, 1.0), u(n);
         double best[2][2] = {{1e30, 1e30}, {1e30, 1e30}};  // [poll][decomp, subst]
@@ -63,11 +65,13 @@ int main(int argc, char** argv)
                 clearstop_p();
                 std::vector<double> band = k;
                 auto t0 = std::chrono::steady_clock::now();
-                if (decomp_p(band.data(), static_cast<int>(n), static_cast<int>(w), 1e-8) != 1) return 1;
+                if (decomp_p(band.data(), static_cast<int>(n), static_cast<int>(w), 1e-8) != 1)
+                    return 1;
                 best[poll][0] = std::min(best[poll][0], seconds(t0));
                 t0 = std::chrono::steady_clock::now();
                 for (int s = 0; s < 10; ++s)
-                    subst_p(band.data(), rhs.data(), u.data(), static_cast<int>(n), static_cast<int>(w), 1);
+                    subst_p(band.data(), rhs.data(), u.data(), static_cast<int>(n),
+                            static_cast<int>(w), 1);
                 best[poll][1] = std::min(best[poll][1], seconds(t0) / 10);
             }
         setinterrupt_p(nullptr);

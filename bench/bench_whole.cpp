@@ -216,8 +216,12 @@ int main(int argc, char** argv)
             Arrays w = a;
             const double t = wall();
             ModelView view = {};
-            view.ndim = w.ndim; view.ndof = w.ndof; view.npe = w.npe;
-            view.nep = w.nep; view.nel = w.nel; view.nnd = w.nnd;
+            view.ndim = w.ndim;
+            view.ndof = w.ndof;
+            view.npe = w.npe;
+            view.nep = w.nep;
+            view.nel = w.nel;
+            view.nnd = w.nnd;
             view.xy = w.xy.data();
             view.km = w.km.data();
             view.et = w.et.data();

@@ -11,8 +11,8 @@
 inline int mastereq_p(const int* li, int i) { return li != nullptr && li[i] > i ? li[i] : i; }
 
 // Band profile: writes n = ndof*nnd through n_out and returns the half bandwidth.
-int calchbw_p(const int* km, const int* et, const int* li, int nel, int npe, int ndof,
-              int nnd, int& n_out);
+int calchbw_p(const int* km, const int* et, const int* li, int nel, int npe, int ndof, int nnd,
+              int& n_out);
 
 // Band position of the stored entry that receives a contribution to K(i, j).
 std::size_t bandpos_p(const int* li, int i, int j, int hbw);

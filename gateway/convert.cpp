@@ -39,28 +39,28 @@ const char* const MATNAME[11] = {NAME_XY, NAME_KM, NAME_EP, NAME_KR, NAME_BK, NA
 
 // Every refusal ends here: the identifier is set (the text already is) and the store
 // is released.
-int refuse(Gwerror& err, const char* id)
+GwCheck refuse(Gwerror& err, const char* id)
 {
     err.id = id;
     freemod_p();
-    return 0;
+    return GW_REFUSED;
 }
 
-int fail(Gwerror& err, const char* id, const char* text)
+GwCheck fail(Gwerror& err, const char* id, const char* text)
 {
     std::snprintf(err.text, sizeof err.text, "%s", text);
     return refuse(err, id);
 }
 
-int failname(Gwerror& err, const char* id, const char* before, const char* name,
-             const char* after)
+GwCheck failname(Gwerror& err, const char* id, const char* before, const char* name,
+                 const char* after)
 {
     std::snprintf(err.text, sizeof err.text, "%s%s%s", before, name, after);
     return refuse(err, id);
 }
 
 // A refusal whose text is composed from a format.
-int refusef(Gwerror& err, const char* id, const char* format, ...)
+GwCheck refusef(Gwerror& err, const char* id, const char* format, ...)
 {
     va_list ap;
     va_start(ap, format);
@@ -70,24 +70,25 @@ int refusef(Gwerror& err, const char* id, const char* format, ...)
 }
 
 // The messages shared by several arguments.
-int notdouble(Gwerror& err, const char* name)
+GwCheck notdouble(Gwerror& err, const char* name)
 {
     return failname(err, ERR_BADCLASS, "Die ", name, " muss eine reelle, volle double-Matrix sein.");
 }
-int tooshort(Gwerror& err, const char* name)
+GwCheck tooshort(Gwerror& err, const char* name)
 {
     return failname(err, ERR_BADSIZE, "Anzahl der Elemente der ", name, " ist zu klein.");
 }
-int badvalue(Gwerror& err, const char* name)
+GwCheck badvalue(Gwerror& err, const char* name)
 {
     return failname(err, ERR_BADVALUE, "Ungueltiger Zahlenwert in der ", name, ".");
 }
 // The messages that name the module.
-int nomemory(Gwerror& err, const char* module)
+GwCheck nomemory(Gwerror& err, const Gwmodule& module)
 {
-    return failname(err, ERR_NOMEMORY, module, ": Nicht genuegend Speicher fuer FEM-Modell.", "");
+    gwnomemory_p(err, module);
+    return refuse(err, ERR_NOMEMORY);
 }
-int toolarge(Gwerror& err, const char* module)
+GwCheck toolarge(Gwerror& err, const char* module)
 {
     return failname(err, ERR_BADSIZE, "Die Modelldimensionen sind zu gross fuer ", module, ".");
 }
@@ -136,7 +137,7 @@ bool allowed(double x, Finite rule)
 }
 
 // A value refused by its rule; row is 1-based (the node or element).
-int notfinite(Gwerror& err, std::size_t row, const char* name)
+GwCheck notfinite(Gwerror& err, std::size_t row, const char* name)
 {
     return refusef(err, ERR_BADVALUE, "Nicht endlicher Zahlenwert in Zeile %ld der %s.",
                    static_cast<long>(row), name);
@@ -148,8 +149,8 @@ bool empty(const Gwarg& a) { return a.realdbl && a.m == 0 && a.n == 0; }
 // The generic conversion of a matrix argument into a model array of rows x cols
 // entries: ints when ia is given, doubles into da otherwise, each double checked by
 // rule.  keeporder keeps the host's column order for a matrix (the coupling labels).
-int convert(const Gwarg& a, const char* name, int rows, int cols, double* da, int* ia,
-            bool keeporder, Gwerror& err, Finite rule = ANYVALUE)
+GwCheck convert(const Gwarg& a, const char* name, int rows, int cols, double* da, int* ia,
+                bool keeporder, Gwerror& err, Finite rule = ANYVALUE)
 {
     if (!a.realdbl) return notdouble(err, name);
     u64 total = static_cast<u64>(rows) * static_cast<u64>(cols);
@@ -172,12 +173,12 @@ int convert(const Gwarg& a, const char* name, int rows, int cols, double* da, in
             }
         }
     }
-    return 1;
+    return GW_PASSED;
 }
 
 // Boundary codes: one decimal code per node, a digit j for each degree of freedom j
 // whose value is exactly 1.
-int convkr(const Gwarg& a, Gwerror& err)
+GwCheck convkr(const Gwarg& a, Gwerror& err)
 {
     Model& md = model;
     if (!a.realdbl) return notdouble(err, NAME_KR);
@@ -197,12 +198,12 @@ int convkr(const Gwarg& a, Gwerror& err)
         }
         md.kr[k] = code;
     }
-    return 1;
+    return GW_PASSED;
 }
 
 // Every node number that an element uses lies in 1..nnd; a typed element names no
 // more nodes than a row of km holds.
-int checknodes(Gwerror& err)
+GwCheck checknodes(Gwerror& err)
 {
     const Model& md = model;
     for (int e = 0; e < md.nel; ++e) {
@@ -227,15 +228,15 @@ int checknodes(Gwerror& err)
             }
         }
     }
-    return 1;
+    return GW_PASSED;
 }
 
 // A skew support needs the node's second degree of freedom, which plane models with a
 // single degree of freedom per node do not have.
-int checkskew(Gwerror& err)
+GwCheck checkskew(Gwerror& err)
 {
     const Model& md = model;
-    if (md.ndim != 2 || md.ndof >= 2) return 1;
+    if (md.ndim != 2 || md.ndof >= 2) return GW_PASSED;
     for (int k = 0; k < md.nnd; ++k) {
         if (md.sl[k] == 1) {
             std::snprintf(err.text, sizeof err.text,
@@ -245,7 +246,7 @@ int checkskew(Gwerror& err)
             return refuse(err, ERR_CONTRADICTION);
         }
     }
-    return 1;
+    return GW_PASSED;
 }
 
 // Contradictory conditions: a degree of freedom (or a coupled group) fixed by kr and
@@ -253,7 +254,7 @@ int checkskew(Gwerror& err)
 // coupling label at a node with a skew support, or a value prescribed in the direction
 // the support suppresses (its second degree of freedom).  Reports the first such
 // degree of freedom in equation order.
-int checkconditions(Gwerror& err, const char* name)
+GwCheck checkconditions(Gwerror& err, const Gwmodule& module)
 {
     const Model& md = model;
     const int nnd = md.nnd, ndof = md.ndof;
@@ -297,7 +298,7 @@ int checkconditions(Gwerror& err, const char* name)
 
     if (anyprescribed && anylabel) {
         int* w = static_cast<int*>(getmem_p(t, sizeof(int)));
-        if (w == nullptr) return nomemory(err, name);
+        if (w == nullptr) return nomemory(err, module);
         std::size_t cnt = 0;
         for (std::size_t i = 0; i < t; ++i)
             if (label(i) != 0) w[cnt++] = static_cast<int>(i);
@@ -340,7 +341,7 @@ int checkconditions(Gwerror& err, const char* name)
         freemem_p(w);
     }
 
-    if (kind == 0) return 1;
+    if (kind == 0) return GW_PASSED;
     long node = static_cast<long>(best / ndof) + 1;
     long dof = static_cast<long>(best % ndof) + 1;
     if (kind == 1)
@@ -373,7 +374,7 @@ int checkconditions(Gwerror& err, const char* name)
 }
 
 // Fixes the six dimensions of the scalar form from arguments 1 to 6.
-int scalardims(const Gwarg* args, int dims[6], Gwerror& err)
+GwCheck scalardims(const Gwarg* args, int dims[6], Gwerror& err)
 {
     for (int i = 0; i < 6; ++i) {
         const Gwarg& a = args[i];
@@ -384,23 +385,30 @@ int scalardims(const Gwarg* args, int dims[6], Gwerror& err)
             return failname(err, ERR_BADVALUE, "Ungueltiger Wert der Modelldimension ",
                             DIMNAME[i], ".");
     }
-    return 1;
+    return GW_PASSED;
 }
 
 // Fixes the six dimensions of the matrix form from the sizes of xy, km, ep and bk.
-int matrixdims(const Gwarg* args, int dims[6], Gwerror& err, const char* name)
+GwCheck matrixdims(const Gwarg* args, int dims[6], Gwerror& err, const char* name)
 {
     const std::size_t sizes[6] = {args[0].n, args[4].n, args[1].n, args[2].n, args[1].m, args[0].m};
     for (int i = 0; i < 6; ++i) {
         if (sizes[i] > static_cast<std::size_t>(INT_MAX)) return toolarge(err, name);
         dims[i] = static_cast<int>(sizes[i]);
     }
-    return 1;
+    return GW_PASSED;
 }
 
 }  // namespace
 
-int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err, const Gwmodule& module)
+void gwnomemory_p(Gwerror& err, const Gwmodule& module)
+{
+    std::snprintf(err.text, sizeof err.text, "%s: Nicht genuegend Speicher fuer FEM-Modell.",
+                  module.name);
+    err.id = ERR_NOMEMORY;
+}
+
+GwCheck gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err, const Gwmodule& module)
 {
     err.text[0] = '\0';
     err.id = nullptr;
@@ -422,7 +430,8 @@ int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err, const Gwmod
                            i < base ? "Modelldimension " : "",
                            i < base ? DIMNAME[i] : MATNAME[i - base]);
     int dims[6];
-    if (!(scalarform ? scalardims(args, dims, err) : matrixdims(args, dims, err, name))) return 0;
+    if (!(scalarform ? scalardims(args, dims, err) : matrixdims(args, dims, err, name)))
+        return GW_REFUSED;
     const int ndim = dims[0], ndof = dims[1], npe = dims[2], nep = dims[3], nel = dims[4],
               nnd = dims[5];
 
@@ -442,26 +451,27 @@ int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err, const Gwmod
     md.nep = nep;
     md.nel = nel;
     md.nnd = nnd;
-    if (!allocmod_p()) return nomemory(err, name);
+    if (!allocmod_p()) return nomemory(err, module);
 
     const Gwarg* a = args + base;
     auto present = [&](int pos) { return nrhs > base + pos; };  // pos 0-based from xy
     // sc, li, pu and et given as [] are not given; sl and sw only both or neither.
     auto given = [&](int pos) { return present(pos) && !empty(a[pos]); };
 
-    if (!convert(a[0], NAME_XY, nnd, ndim, md.xy, nullptr, false, err, FINITE)) return 0;
-    if (!convert(a[1], NAME_KM, nel, npe, nullptr, md.km, false, err)) return 0;
-    if (!convert(a[2], NAME_EP, nel, nep, md.ep, nullptr, false, err, FINITE)) return 0;
-    if (!convert(a[4], NAME_BK, nnd, ndof, md.bk, nullptr, false, err, FINITE)) return 0;
-    if (!convkr(a[3], err)) return 0;
+    if (!convert(a[0], NAME_XY, nnd, ndim, md.xy, nullptr, false, err, FINITE)) return GW_REFUSED;
+    if (!convert(a[1], NAME_KM, nel, npe, nullptr, md.km, false, err)) return GW_REFUSED;
+    if (!convert(a[2], NAME_EP, nel, nep, md.ep, nullptr, false, err, FINITE)) return GW_REFUSED;
+    if (!convert(a[4], NAME_BK, nnd, ndof, md.bk, nullptr, false, err, FINITE)) return GW_REFUSED;
+    if (!convkr(a[3], err)) return GW_REFUSED;
     if (given(5) && !convert(a[5], NAME_SC, nnd, ndof, md.sc, nullptr, false, err, FINITE))
-        return 0;
-    if (given(6) && !convert(a[6], NAME_LI, nnd, ndof, nullptr, md.li, true, err)) return 0;
+        return GW_REFUSED;
+    if (given(6) && !convert(a[6], NAME_LI, nnd, ndof, nullptr, md.li, true, err))
+        return GW_REFUSED;
     if (given(7) &&
         !convert(a[7], NAME_PU, nnd, ndof, md.pu, nullptr, false, err, NOTINFINITE))
-        return 0;
-    if (given(8) && !convert(a[8], NAME_ET, nel, 5, nullptr, md.et, false, err)) return 0;
-    if (!checknodes(err)) return 0;
+        return GW_REFUSED;
+    if (given(8) && !convert(a[8], NAME_ET, nel, 5, nullptr, md.et, false, err)) return GW_REFUSED;
+    if (!checknodes(err)) return GW_REFUSED;
 
     if (present(9) && (!present(10) || given(9) != given(10)))
         return fail(err, ERR_INPUTS, "Ein Input-Parameter fehlt.");
@@ -471,7 +481,7 @@ int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err, const Gwmod
         if (!holdsatleast(s.m, s.n, static_cast<u64>(nnd))) return tooshort(err, NAME_SL);
         for (int k = 0; k < nnd; ++k)
             if (!toint(s.pr[k], md.sl[k])) return badvalue(err, NAME_SL);
-        if (!checkskew(err)) return 0;
+        if (!checkskew(err)) return GW_REFUSED;
     }
     if (given(10)) {
         const Gwarg& s = a[10];
@@ -485,8 +495,8 @@ int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err, const Gwmod
             md.sw[i] = s.pr[i];
         }
     }
-    if (!checkconditions(err, name)) return 0;
-    return 1;
+    if (!checkconditions(err, module)) return GW_REFUSED;
+    return GW_PASSED;
 }
 
 void gwresult_p(const double* u, int nnd, int ndof, double* out)

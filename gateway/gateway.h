@@ -32,9 +32,6 @@ constexpr const char* ERR_CONTRADICTION = "telvora:contradiction";  // condition
 constexpr const char* ERR_NOMEMORY = "telvora:noMemory";            // no memory for the model
 constexpr const char* ERR_INTERNAL = "telvora:internal";            // anything unforeseen
 
-// The message of a call for which memory ran out (with ERR_NOMEMORY).
-constexpr const char* NOMODELMEMORY = "telvora: Nicht genuegend Speicher fuer FEM-Modell.";
-
 // Message text and error identifier of a rejected call.
 struct Gwerror {
     char text[240];
@@ -69,14 +66,22 @@ struct Gwmodule {
 };
 const Gwmodule GWTELVORA = {"telvora", 2};
 
+// The one message of a call of module for which memory ran out, with ERR_NOMEMORY:
+// "<name>: Nicht genuegend Speicher fuer FEM-Modell.".
+void gwnomemory_p(Gwerror& err, const Gwmodule& module);
+
+// The outcome of a check of the call: passed, or refused (then the message and its
+// identifier are set and the store is released, in one place of gateway/convert.cpp).
+enum GwCheck { GW_REFUSED = 0, GW_PASSED = 1 };
+
 // Checks the call (nlhs outputs, nrhs inputs, of which the first min(nrhs, GWARGS)
 // are described in args), sets the six dimensions, allocates the store and converts
-// every argument into its model array.  1 = the store holds the model, ready for the
-// analysis; 0 = the call is rejected, err holds the message and its identifier and the
-// store is empty again.  A companion module passes the model's arguments after its own
-// leading ones, and its name and output count.
-int gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err,
-                const Gwmodule& module = GWTELVORA);
+// every argument into its model array.  GW_PASSED = the store holds the model, ready for
+// the analysis; GW_REFUSED = the call is rejected, err holds the message and its
+// identifier and the store is empty again.  A companion module passes the model's arguments after
+// its own leading ones, and its name and output count.
+GwCheck gwconvert_p(int nlhs, int nrhs, const Gwarg* args, Gwerror& err,
+                    const Gwmodule& module = GWTELVORA);
 
 // Writes u (nnd x ndof, node-major) into out (nnd*ndof doubles) in column order.
 void gwresult_p(const double* u, int nnd, int ndof, double* out);

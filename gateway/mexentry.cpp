@@ -91,7 +91,8 @@ int mexoutcome_p(int ndof, Gwerror& err)
     return 1;
 }
 
-void mexrun_p(MexWork work, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+void mexrun_p(MexWork work, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[],
+              const Gwmodule& module)
 {
     bool refused = false;
     nwarnings = 0;
@@ -102,7 +103,7 @@ void mexrun_p(MexWork work, int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
         error.id = nullptr;
         refused = work(nlhs, plhs, nrhs, prhs, error) == 0;
     } catch (const std::bad_alloc&) {
-        seterror(ERR_NOMEMORY, NOMODELMEMORY);
+        gwnomemory_p(error, module);
         refused = true;
     } catch (...) {
         seterror(ERR_INTERNAL, "Unerwarteter Fehler in telvora.");

@@ -17,12 +17,12 @@
 
 // The work of one call of a module: makes the outputs and returns 1, or returns 0 for
 // a refused call with err holding the message and its identifier.  It may throw.
-using MexWork = int (*)(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[],
-                        Gwerror& err);
+using MexWork = int (*)(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], Gwerror& err);
 
-// Runs one call of a module (see above).  Running out of memory anywhere becomes the
-// error ERR_NOMEMORY, any other exception ERR_INTERNAL.
-void mexrun_p(MexWork work, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
+// Runs one call of module (see above).  Running out of memory anywhere becomes the
+// error ERR_NOMEMORY (gwnomemory_p), any other exception ERR_INTERNAL.
+void mexrun_p(MexWork work, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[],
+              const Gwmodule& module = GWTELVORA);
 
 // Describes a host array for the checks and conversions of gateway/convert.cpp.
 void mexdescribe_p(const mxArray* a, Gwarg& d);

@@ -30,8 +30,8 @@ int analyse(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], Gwerror&
     if (!mexoutcome_p(md.ndof, err)) return 0;
     plhs[0] = mxCreateDoubleMatrix(1, 1, mxREAL);
     mxGetPr(plhs[0])[0] = status == 1 ? 1.0 : 0.0;
-    plhs[1] = mxCreateDoubleMatrix(static_cast<mwSize>(md.nnd), static_cast<mwSize>(md.ndof),
-                                   mxREAL);
+    plhs[1] =
+        mxCreateDoubleMatrix(static_cast<mwSize>(md.nnd), static_cast<mwSize>(md.ndof), mxREAL);
     gwresult_p(md.u, md.nnd, md.ndof, mxGetPr(plhs[1]));
     return 1;
 }

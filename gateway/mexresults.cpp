@@ -129,5 +129,5 @@ int evaluate(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], Gwerror
 extern "C" TELVORA_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs,
                                            const mxArray* prhs[])
 {
-    mexrun_p(evaluate, nlhs, plhs, nrhs, prhs);
+    mexrun_p(evaluate, nlhs, plhs, nrhs, prhs, RESULTS);
 }

@@ -32,8 +32,7 @@ TELVORA_PRINTF(2, 3) void append(Gwwarning& w, const char* format, ...)
 void equation(Gwwarning& w, const AnalysisOutcome& o, int ndof)
 {
     append(w, "Gleichung %d (", o.row + 1);
-    if (o.master >= 0)
-        append(w, "gekoppelte Gruppe von %d Freiheitsgraden, Master: ", o.members);
+    if (o.master >= 0) append(w, "gekoppelte Gruppe von %d Freiheitsgraden, Master: ", o.members);
     const int eq = o.master >= 0 ? o.master : o.row;
     append(w, "Freiheitsgrad %d von Knoten %d)", eq % ndof + 1, eq / ndof + 1);
 }
@@ -51,12 +50,14 @@ void notpositive(Gwwarning& w, const AnalysisOutcome& o, int ndof)
     if (o.reason == 2) {
         append(w, " ist kleiner als %g mal der kleinste bisherige Pivot %.6g. ", PIVOT_RATIO,
                o.smallest);
-        append(w, "Wahrscheinlich liegen Steifigkeiten um viele Groessenordnungen auseinander "
-                  "(z. B. gemischte Einheiten), oder das System ist ein Mechanismus.");
+        append(w,
+               "Wahrscheinlich liegen Steifigkeiten um viele Groessenordnungen auseinander "
+               "(z. B. gemischte Einheiten), oder das System ist ein Mechanismus.");
     } else {
         append(w, " ist nicht positiv. ");
-        append(w, "Wahrscheinlich ist das System ein Mechanismus oder es fehlt ein Auflager "
-                  "(oder Steifigkeiten liegen um viele Groessenordnungen auseinander).");
+        append(w,
+               "Wahrscheinlich ist das System ein Mechanismus oder es fehlt ein Auflager "
+               "(oder Steifigkeiten liegen um viele Groessenordnungen auseinander).");
     }
 }
 
@@ -70,9 +71,10 @@ void nomemory(Gwwarning& w, const AnalysisOutcome& o)
                "halben Bandweite hbw = %d brauchen %.0f Bytes (%.1f MiB) fuer das Band.",
                o.n, o.hbw, bytes, bytes / 1048576.0);
         if (bytes > static_cast<double>(memlimit_p()))
-            append(w, " Das ist mehr, als dieser Rechner einem Speicherblock geben kann; eine "
-                      "Nummerierung der Knoten, die in jedem Element nahe beieinander liegt, "
-                      "wuerde die Bandweite verkleinern.");
+            append(w,
+                   " Das ist mehr, als dieser Rechner einem Speicherblock geben kann; eine "
+                   "Nummerierung der Knoten, die in jedem Element nahe beieinander liegt, "
+                   "wuerde die Bandweite verkleinern.");
     } else if (o.stopped == MSG_NOCONVLI) {
         msgtext_p(w.text, MSG_NOCONVLI);
         append(w, ".");
@@ -82,18 +84,19 @@ void nomemory(Gwwarning& w, const AnalysisOutcome& o)
 }
 
 // One text per reason for passing over an element (index = SkipReason).
-const char* const SKIPPED[5] = {
-    "", "kuerzer als die Laengengrenze", "mit unbekanntem Elementtyp",
-    "mit einem Elementtyp, der nicht zu den Modelldimensionen passt",
-    "mit entarteter Geometrie"};
+const char* const SKIPPED[5] = {"", "kuerzer als die Laengengrenze", "mit unbekanntem Elementtyp",
+                                "mit einem Elementtyp, der nicht zu den Modelldimensionen passt",
+                                "mit entarteter Geometrie"};
 
 void skipped(Gwwarning& w, const AnalysisOutcome& o)
 {
     w.id = WARN_SKIPPED;
     long total = 0;
     for (int r = 1; r <= 4; ++r) total += o.skipped[r];
-    append(w, total == 1 ? "%ld Element wurde nicht verwendet:" : "%ld Elemente wurden nicht verwendet:",
-           total);
+    append(
+        w,
+        total == 1 ? "%ld Element wurde nicht verwendet:" : "%ld Elemente wurden nicht verwendet:",
+        total);
     const char* sep = " ";
     for (int r = 1; r <= 4; ++r) {
         const int count = o.skipped[r];

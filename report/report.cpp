@@ -16,12 +16,16 @@ struct Entry {
 // The catalogue, in Windows-1252.  Trailing blanks belong to the texts.
 const Entry catalogue[] = {
     {MSG_SORRY, "Sorry!"},
-    {MSG_NOBAND, "Kein Speicherplatz f\xfc" "r Systemsteifigkeitsbeziehung"},
+    {MSG_NOBAND,
+     "Kein Speicherplatz f\xfc"
+     "r Systemsteifigkeitsbeziehung"},
     {MSG_ASSEMBLY, "Fehler beim Aufbau der Systemsteifigkeitsbeziehung"},
     {MSG_NOTPOSITIVE, "Systemsteifigkeitsmatrix ist nicht positiv definit"},
     {MSG_NOCONVLI, "Kein Speicherplatz (Funktion convli_p)"},
     {MSG_NORESTLI, "Kein Speicherplatz (Funktion restli_p)"},
-    {MSG_NOELEMENT, "Kein Speicherplatz f\xfc" "r Elementsteifigkeitsbeziehung"},
+    {MSG_NOELEMENT,
+     "Kein Speicherplatz f\xfc"
+     "r Elementsteifigkeitsbeziehung"},
     {MSG_SYSTEM, "System-Steifigkeitsmatrix:"},
     {MSG_ROWS, "Zeilen/Spalten-Anzahl    n ="},
     {MSG_HBW, "Halbe Bandweite:       hbw ="},
@@ -71,10 +75,7 @@ void label_with_seconds(int id, double seconds)
     std::snprintf(buf + used, sizeof model.msgbuf - used, ":%8.1f %s\n\n", seconds, unit);
 }
 
-void print_msgbuf()
-{
-    printer(model.msgbuf);
-}
+void print_msgbuf() { printer(model.msgbuf); }
 
 void print_text(int id, const char* tail)
 {
@@ -99,22 +100,17 @@ void report_p(int code)
         label_with_long(MSG_HBW, "%6ld\n\n", static_cast<long>(model.hbw));
         print_msgbuf();
         break;
-    case PHASE_ASSEMBLY:
-        print_text(MSG_BUILDING, " ...\n");
-        break;
+    case PHASE_ASSEMBLY: print_text(MSG_BUILDING, " ...\n"); break;
     case PHASE_ASSEMBLED:
         label_with_seconds(MSG_BUILDING, model.t_assembly);
         print_msgbuf();
         break;
-    case PHASE_SOLVING:
-        print_text(MSG_SOLVING, " ...\n");
-        break;
+    case PHASE_SOLVING: print_text(MSG_SOLVING, " ...\n"); break;
     case PHASE_SOLVED:
         label_with_seconds(MSG_SOLVING, model.t_solve);
         print_msgbuf();
         break;
-    default:
-        break;  // no report for this code
+    default: break;  // no report for this code
     }
 }
 

@@ -21,14 +21,14 @@ char* msgtext_p(char* buffer, int id);
 
 // Ids of the message catalogue.
 enum MessageId {
-    MSG_SORRY = 400,         // the caption of every failure
-    MSG_NOBAND = 401,        // no memory for the band system
-    MSG_ASSEMBLY = 402,      // the assembly failed
-    MSG_NOTPOSITIVE = 403,   // a pivot test failed
-    MSG_NOCONVLI = 404,      // no memory in convli_p
-    MSG_NORESTLI = 405,      // no memory in restli_p
-    MSG_NOELEMENT = 410,     // no memory for the element buffers
-    MSG_SYSTEM = 420,        // the lines of the progress reports
+    MSG_SORRY = 400,        // the caption of every failure
+    MSG_NOBAND = 401,       // no memory for the band system
+    MSG_ASSEMBLY = 402,     // the assembly failed
+    MSG_NOTPOSITIVE = 403,  // a pivot test failed
+    MSG_NOCONVLI = 404,     // no memory in convli_p
+    MSG_NORESTLI = 405,     // no memory in restli_p
+    MSG_NOELEMENT = 410,    // no memory for the element buffers
+    MSG_SYSTEM = 420,       // the lines of the progress reports
     MSG_ROWS = 421,
     MSG_HBW = 422,
     MSG_BUILDING = 423,
@@ -125,12 +125,12 @@ enum NoticeShape {
 };
 
 struct Notice {
-    int shape;            // a NoticeShape
-    int a, b, c;          // the int values (shape 4: a = n, b = *hbw, c = 1;
-                          // shape 5: a = element, b = reason)
-    const int* ref;       // shape 4: the reference to hbw
-    const char* text1;    // shape 3: caption
-    const char* text2;    // shape 3: message
+    int shape;          // a NoticeShape
+    int a, b, c;        // the int values (shape 4: a = n, b = *hbw, c = 1;
+                        // shape 5: a = element, b = reason)
+    const int* ref;     // shape 4: the reference to hbw
+    const char* text1;  // shape 3: caption
+    const char* text2;  // shape 3: message
 };
 using NoticeObserver = void (*)(const Notice&);
 

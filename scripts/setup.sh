@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   octave liboctave-dev
   gnuplot-nox fonts-freefont-otf
-  clang libclang-rt-14-dev llvm
+  clang libclang-rt-14-dev llvm clang-format clang-tidy
   valgrind
 )
 # The Windows builds: their tests are skipped with a notice where these are missing.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the release build (C++ and Octave tests),
+# Builds everything and runs every test: the release build (C++ and Octave tests), the
+# format and tidy checks of the last commit (scripts/style.sh),
 # the same C++ tests under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzzer's
 # seeds and regression inputs with a one-minute fuzz run (clang), and the Windows builds.
 set -euo pipefail
@@ -21,6 +22,9 @@ fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+# Format (fails on the changed lines of the last commit) and tidy (warnings only).
+bash scripts/style.sh build
 
 export ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1

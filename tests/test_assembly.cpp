@@ -347,8 +347,12 @@ TEST(AssemblyDriver, LoadsSpringsAndPrescribedValuesOnACoupledTruss)
         if (c.sc_at >= 0) sc[c.sc_at] = c.spring;
         if (c.pu_at >= 0) pu[c.pu_at] = 0.3;
         ModelView view = {};
-        view.ndim = 2; view.ndof = 2; view.npe = 2;
-        view.nep = 1; view.nel = 2; view.nnd = 4;
+        view.ndim = 2;
+        view.ndof = 2;
+        view.npe = 2;
+        view.nep = 1;
+        view.nel = 2;
+        view.nnd = 4;
         view.xy = xy;
         view.km = km;
         view.et = et;
@@ -361,8 +365,7 @@ TEST(AssemblyDriver, LoadsSpringsAndPrescribedValuesOnACoupledTruss)
         view.li = li;
         view.pu = pu;
         view.u = u;
-        ASSERT_EQ(solvemod_p(view), 1)
-            << c.what;
+        ASSERT_EQ(solvemod_p(view), 1) << c.what;
         for (int k = 0; k < 4; ++k) {
             EXPECT_NEAR(u[2 * k], c.ux[k], 1e-12) << c.what << " node " << k + 1;
             EXPECT_EQ(u[2 * k + 1], 0.0) << c.what << " node " << k + 1;
@@ -384,8 +387,12 @@ TEST(AssemblyDriver, BarWhoseEndsAreCoupledAddsNoStiffnessAlongTheLink)
     int li[6] = {7, 7, 0, 0, 0, 0};  // column order: u_x of nodes 1 and 2
     double u[6] = {0};
     ModelView view2 = {};
-    view2.ndim = 2; view2.ndof = 2; view2.npe = 2;
-    view2.nep = 1; view2.nel = 2; view2.nnd = 3;
+    view2.ndim = 2;
+    view2.ndof = 2;
+    view2.npe = 2;
+    view2.nep = 1;
+    view2.nel = 2;
+    view2.nnd = 3;
     view2.xy = xy;
     view2.km = km;
     view2.et = et;

@@ -105,7 +105,8 @@ TEST(Interrupt, EveryWayThroughTheSolverStopsEarly)
             NoticeRecorder rec;  // the poll answers 1 whatever it observes
             EXPECT_EQ(decomp_p(band.data(), ROWS, w, 1e-8), 0);
             EXPECT_EQ(stop_p(), 1);
-            EXPECT_LT(rec.of_shape(1).size(), static_cast<std::size_t>(ROWS) / 2) << "rows factorised";
+            EXPECT_LT(rec.of_shape(1).size(), static_cast<std::size_t>(ROWS) / 2)
+                << "rows factorised";
         }
         // The substitution of a factorised band stops in its first pass.
         Doubles factor = spdband(ROWS, w);

@@ -35,8 +35,12 @@ struct LineModel {
     int solve()
     {
         ModelView view = {};
-        view.ndim = ndim; view.ndof = ndof; view.npe = 2;
-        view.nep = nep; view.nel = nel; view.nnd = nnd;
+        view.ndim = ndim;
+        view.ndof = ndof;
+        view.npe = 2;
+        view.nep = nep;
+        view.nel = nel;
+        view.nnd = nnd;
         view.xy = xy.data();
         view.km = km.data();
         view.et = et.data();

@@ -40,8 +40,12 @@ struct SolidModel {
     int solve()
     {
         ModelView view = {};
-        view.ndim = ndim; view.ndof = ndof; view.npe = npe;
-        view.nep = nep; view.nel = nel; view.nnd = nnd;
+        view.ndim = ndim;
+        view.ndof = ndof;
+        view.npe = npe;
+        view.nep = nep;
+        view.nel = nel;
+        view.nnd = nnd;
         view.xy = xy.data();
         view.km = km.data();
         view.et = et.data();
