@@ -27,6 +27,9 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#if __has_include("equations/band.h")
+#include "equations/band.h"
+#endif
 #include "elements/elements.h"
 #include "equations/equations.h"
 #include "model/memory.h"
@@ -215,6 +218,12 @@ int main(int argc, char** argv)
             }
             Arrays w = a;
             const double t = wall();
+#ifdef TELVORA_SOLVEMOD_ARRAYS
+            // A tree whose driver still takes the arrays one by one (bench/whole.sh).
+            solvemod_p(w.ndim, w.ndof, w.npe, w.nep, w.nel, w.nnd, w.xy.data(), w.km.data(),
+                       w.et.data(), w.ep.data(), w.kr.data(), w.bk.data(), w.sc.data(),
+                       w.sl.data(), w.sw.data(), w.li.data(), w.pu.data(), w.u.data());
+#else
             ModelView view = {};
             view.ndim = w.ndim;
             view.ndof = w.ndof;
@@ -235,6 +244,7 @@ int main(int argc, char** argv)
             view.pu = w.pu.data();
             view.u = w.u.data();
             solvemod_p(view);
+#endif
             p.whole = wall() - t;
             double* b = &best.setup;
             const double* v = &p.setup;

@@ -12,7 +12,10 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 for t in a b; do
   tree="${!t}"
-  g++ -O3 -std=c++17 -ffp-contract=off -I"$tree" "$here/bench_whole.cpp" \
+  # A driver that takes the arrays one by one (the trees before the model view).
+  form=""
+  grep -q "struct ModelView" "$tree/analysis/analysis.h" || form="-DTELVORA_SOLVEMOD_ARRAYS"
+  g++ -O3 -std=c++17 -ffp-contract=off $form -I"$tree" "$here/bench_whole.cpp" \
       "$tree/build/libtelvora_core.a" -o "$out/bench_$t"
 done
 models=("$@")

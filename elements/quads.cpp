@@ -122,6 +122,19 @@ bool usable(const Jacobian* J)
     return onesign && std::isfinite(largest) && smallest >= 1e-8 * largest;
 }
 
+// Shape-function gradients dN/dx, dN/dy from the natural derivatives through the
+// inverse Jacobian: the entries of B = H G that are not zero by structure.
+template <int N>
+void gradients(const Jacobian& J, const double* dxi, const double* deta, double* dx, double* dy)
+{
+    const double H00 = J.Yeta / J.det, H01 = -J.Yxi / J.det;
+    const double H20 = -J.Xeta / J.det, H21 = J.Xxi / J.det;
+    for (int i = 0; i < N; ++i) {
+        dx[i] = H00 * dxi[i] + H01 * deta[i];
+        dy[i] = H20 * dxi[i] + H21 * deta[i];
+    }
+}
+
 // Ke = sum over the Gauss points of Bt (Ds B), Ds = D w |det| t, with the general
 // products: the definition of the element's stiffness.
 template <int N>
@@ -171,13 +184,8 @@ bool stiffness_sparse(const Jacobian* J, const Points<N>& P, const double* D, do
     for (int p = 0; p < m * m; ++p) K[p] = 0.0;
     for (int g = 0; g < 9; ++g) {
         const double det = J[g].det;
-        const double H00 = J[g].Yeta / det, H01 = -J[g].Yxi / det;
-        const double H20 = -J[g].Xeta / det, H21 = J[g].Xxi / det;
         double a[N], b[N];
-        for (int i = 0; i < N; ++i) {
-            a[i] = H00 * P.dxi[g][i] + H01 * P.deta[g][i];
-            b[i] = H20 * P.dxi[g][i] + H21 * P.deta[g][i];
-        }
+        gradients<N>(J[g], P.dxi[g], P.deta[g], a, b);
         const double area = std::fabs(det), w = P.gw[g];
         const double s00 = D[0] * w * area * t, s01 = D[1] * w * area * t;
         const double s10 = D[3] * w * area * t, s11 = D[4] * w * area * t;
@@ -294,12 +302,7 @@ int gausspoints(const double* x, const double* y, double* dNdx, double* dNdy, do
     if (!usable<N>(J)) return 0;
     for (int g = 0; g < 9; ++g) {
         const double det = J[g].det;
-        const double H00 = J[g].Yeta / det, H01 = -J[g].Yxi / det;
-        const double H20 = -J[g].Xeta / det, H21 = J[g].Xxi / det;
-        for (int i = 0; i < N; ++i) {
-            dNdx[g * N + i] = H00 * P.dxi[g][i] + H01 * P.deta[g][i];
-            dNdy[g * N + i] = H20 * P.dxi[g][i] + H21 * P.deta[g][i];
-        }
+        gradients<N>(J[g], P.dxi[g], P.deta[g], dNdx + g * N, dNdy + g * N);
         wdet[g] = P.gw[g] * std::fabs(det);
     }
     return 1;

@@ -121,11 +121,16 @@ function bad = examples(tmp, root, out)
   for f = dir(fullfile(root, "examples", "*.m"))'
     copyfile(fullfile(root, "examples", f.name), work);
     bench_pair_calls = [];
-    evalc(sprintf("run('%s')", fullfile(work, f.name)));
+    try
+      evalc(sprintf("run('%s')", fullfile(work, f.name)));
+      note = "";
+    catch err
+      note = sprintf(" (stopped: %s)", err.message);
+    end
     close all;
     same = !isempty(bench_pair_calls) && all(bench_pair_calls);
     bad += !same;
-    out("| %s | %d | %s |\n", f.name, numel(bench_pair_calls), yesno(same));
+    out("| %s | %d | %s%s |\n", f.name, numel(bench_pair_calls), yesno(same), note);
   end
   delete(fullfile(tmp, "telvora.m"));
   rehash();
