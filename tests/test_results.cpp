@@ -7,6 +7,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/results.h"
+#include "model/memory.h"
 
 namespace {
 
@@ -490,4 +491,60 @@ TEST(Results, LinearFieldHasItsConstantGradient)
     }
     for (double v : t.stress) EXPECT_TRUE(std::isnan(v));
     for (double v : t.forces) EXPECT_TRUE(std::isnan(v));
+}
+
+TEST(Results, PassedOverElementsAreNaNAndAddNothing)
+{
+    // Two unit squares side by side on a clamped edge, pulled at the far edge; a third
+    // element whose corners collapse onto one edge (degenerate) and a fourth of a type
+    // that does not fit the model (a space frame in a plane model) are passed over by
+    // the analysis: their rows are NaN and the reactions are those of the two squares.
+    const std::vector<double> xy = {0, 0, 1, 0, 2, 0, 0, 1, 1, 1, 2, 1};
+    const std::vector<int> good = {5, 2, 4, 1, 6, 3, 5, 2};
+    std::vector<int> km = good;
+    km.insert(km.end(), {2, 2, 5, 5, 3, 6, 0, 0});
+    auto run = [&](const std::vector<int>& k, int nel) {
+        std::vector<double> ep;
+        for (int e = 0; e < nel; ++e) ep.insert(ep.end(), {0.1, 100, 0.3});
+        Model t(2, 2, 4, 3, xy, k, ep);
+        if (nel == 4) t.et = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 120, 2, 0, 0, 0};
+        t.kr = {12, 0, 0, 12, 0, 0};
+        t.bk[2 * 2] = 3;
+        t.bk[5 * 2] = 3;
+        t.run();
+        return t;
+    };
+    Model both = run(good, 2);
+    Model all = run(km, 4);
+    for (int e : {3, 4}) {
+        for (int c = 0; c < RES_STRESS; ++c) EXPECT_TRUE(std::isnan(all.stress[c * 4 + e - 1]));
+        for (int c = 0; c < RES_FORCES; ++c) EXPECT_TRUE(std::isnan(all.force(e, c)));
+    }
+    for (std::size_t i = 0; i < both.reactions.size(); ++i)
+        EXPECT_NEAR(all.reactions[i], both.reactions[i], 1e-12) << i;
+    EXPECT_NEAR(all.R(1, 0) + all.R(4, 0), -6.0, 1e-12);
+    EXPECT_FALSE(std::isnan(all.sigma(1, 0, 0)));
+}
+
+TEST(Results, EveryFailedRequestIsReportedAndReleased)
+{
+    // Each of the work blocks (and the coupling's) failing in turn: the result is 0
+    // and nothing is left held.
+    Model t(2, 2, 2, 1, {0, 0, 1, 0, 1, 1}, {1, 2, 2, 3, 1, 3}, {1, 1, 1});
+    t.kr = {12, 2, 0};
+    t.li[0 * 3 + 2] = 1;
+    t.li[1 * 3 + 1] = 1;
+    t.bk[2 * 2] = 1;
+    ASSERT_EQ(t.solve(), 1);
+    int failed = 0;
+    for (long k = 1; k <= 12; ++k) {
+        SCOPED_TRACE(k);
+        setfailat_p(k);
+        const int done = t.evaluate();
+        setfailat_p(0);
+        EXPECT_EQ(liveblocks_p(), 0);
+        if (done == 0) ++failed;
+    }
+    EXPECT_GE(failed, 7);  // six blocks of its own and the coupling's
+    EXPECT_EQ(t.evaluate(), 1);
 }
