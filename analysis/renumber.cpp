@@ -8,7 +8,8 @@
 // combined from both ends of the pseudo-diameter, each level no wider than needed
 // (after Gibbs, Poole and Stockmeyer).  The narrower of the two is kept, and the parts
 // follow each other in the order of their lowest node.  Time and memory are linear in
-// the size of the graph, apart from sorting vertices by degree.
+// the size of the graph: vertices are sorted by degree in buckets, and only the short
+// lists of one vertex's new neighbours by insertion.
 #include "analysis/renumber.h"
 
 #include <algorithm>
