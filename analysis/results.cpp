@@ -32,6 +32,27 @@ void fill(double* a, std::size_t count, double v)
     for (std::size_t i = 0; i < count; ++i) a[i] = v;
 }
 
+// Which element-wise rows the loop wrote, one byte per element: so that each output
+// entry is written once (NaN only where nothing else went).
+const unsigned char WROTE_FORCES = 1;    // the forces' row
+const unsigned char WROTE_STRESS = 2;    // all of the stresses' row
+const unsigned char WROTE_STRESS3 = 4;   // the stresses' first point
+const unsigned char WROTE_GRADIENT = 8;  // the gradient's row
+
+// NaN into the entries of column col (els entries) of the elements whose flags have
+// none of mask; written = the number of those that have.
+void nanrest(double* col, std::size_t els, const unsigned char* flags, unsigned char mask,
+             std::size_t written)
+{
+    if (written == els) return;
+    if (written == 0) {
+        fill(col, els, NaN);
+        return;
+    }
+    for (std::size_t e = 0; e < els; ++e)
+        if ((flags[e] & mask) == 0) col[e] = NaN;
+}
+
 // Where each local end force of a line element goes among the columns [N Qy Qz Mt My
 // Mz] of node 1, and its sign there (the cut at node 1 faces backwards); node 2 takes
 // column + 6 and the opposite sign.  Per family, in the order of its local DOFs.
@@ -204,9 +225,6 @@ int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const doub
     const std::size_t n = nodes * dofs;
     const std::size_t m = dofs * (npe > 0 ? static_cast<std::size_t>(npe) : 0);
 
-    fill(r.forces, els * RES_FORCES, NaN);
-    fill(r.stress, els * RES_STRESS, NaN);
-    fill(r.gradient, els * 2, NaN);
     fill(r.nodalstress, nodes * RES_NODALSTRESS, 0.0);
     fill(r.nodalgradient, nodes * 2, 0.0);
     r.residual = NaN;
@@ -218,7 +236,8 @@ int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const doub
     double* fe = static_cast<double*>(getmem_p(m, sizeof(double)));
     double* ue = static_cast<double*>(getmem_p(m, sizeof(double)));
     int* count = static_cast<int*>(getmem_p(2 * nodes, sizeof(int)));
-    const bool got = Ku && f && Ke && fe && ue && count && convli_p(li, nnd, ndof) != 0;
+    unsigned char* wrote = static_cast<unsigned char*>(getmem_p(els, 1));
+    const bool got = Ku && f && Ke && fe && ue && count && wrote && convli_p(li, nnd, ndof) != 0;
     if (!got) {
         freemem_p(Ku);
         freemem_p(f);
@@ -226,6 +245,7 @@ int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const doub
         freemem_p(fe);
         freemem_p(ue);
         freemem_p(count);
+        freemem_p(wrote);
         return 0;
     }
     int* scount = count;
@@ -246,7 +266,7 @@ int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const doub
         const double* par = ep + e * static_cast<std::size_t>(nep);
         const ElementType* t = runtype(et, e, ndim, ndof, npe, nep);
         double ex[8], ey[8], ez[8], out[RES_STRESS], nodal[8 * 3], ku[16], fl[16];
-        fill(out, RES_STRESS, NaN);
+        fill(out, RES_FORCES, NaN);  // the quadrilaterals write all of theirs
         const bool quad = t != nullptr && (t->code == 1037 || t->code == 1416);
         if (t != nullptr && (t->npe == 2 || quad)) {
             // Line elements and quadrilaterals: K_e u_e from their local equations or
@@ -266,6 +286,7 @@ int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const doub
             }
             if (quad) {
                 for (int c = 0; c < RES_STRESS; ++c) ecol(r.stress, c)[e] = out[c];
+                wrote[e] = WROTE_STRESS;
                 for (int a = 0; a < t->npe; ++a) {
                     const std::size_t k = static_cast<std::size_t>(row[a] - 1);
                     for (int c = 0; c < 3; ++c) ncol(r.nodalstress, c)[k] += nodal[3 * a + c];
@@ -273,6 +294,7 @@ int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const doub
                 }
             } else {
                 for (int c = 0; c < RES_FORCES; ++c) ecol(r.forces, c)[e] = out[c];
+                wrote[e] = WROTE_FORCES;
             }
             continue;
         }
@@ -301,6 +323,7 @@ int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const doub
         if (t->code == 1036) {
             tristress(ex, ey, par, ue, out, nodal);
             for (int c = 0; c < 3; ++c) ecol(r.stress, c)[e] = out[c];
+            wrote[e] = WROTE_STRESS3;
             for (int a = 0; a < 3; ++a) {
                 const std::size_t k = static_cast<std::size_t>(row[a] - 1);
                 for (int c = 0; c < 3; ++c) ncol(r.nodalstress, c)[k] += nodal[3 * a + c];
@@ -309,6 +332,7 @@ int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const doub
         } else if (t->code == 2036 && fieldgrad(ex, ey, ue, 1.0 / 3.0, 1.0 / 3.0, out)) {
             ecol(r.gradient, 0)[e] = out[0];
             ecol(r.gradient, 1)[e] = out[1];
+            wrote[e] = WROTE_GRADIENT;
             // The corners, then the midside nodes of edges 1-2, 2-3, 3-1.
             static const double at[6][2] = {{0, 0}, {1, 0}, {0, 1}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}};
             for (int a = 0; a < 6; ++a) {
@@ -321,6 +345,19 @@ int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const doub
             }
         }
     }
+
+    // NaN wherever an element's rows were not written.
+    std::size_t nwrote[16] = {};
+    for (std::size_t e = 0; e < els; ++e) ++nwrote[wrote[e]];
+    for (int c = 0; c < RES_FORCES; ++c)
+        nanrest(ecol(r.forces, c), els, wrote, WROTE_FORCES, nwrote[WROTE_FORCES]);
+    for (int c = 0; c < RES_STRESS; ++c) {
+        const bool first = c < 3;
+        nanrest(ecol(r.stress, c), els, wrote, first ? WROTE_STRESS | WROTE_STRESS3 : WROTE_STRESS,
+                nwrote[WROTE_STRESS] + (first ? nwrote[WROTE_STRESS3] : 0));
+    }
+    for (int c = 0; c < 2; ++c)
+        nanrest(ecol(r.gradient, c), els, wrote, WROTE_GRADIENT, nwrote[WROTE_GRADIENT]);
 
     // Averages at the nodes; NaN at nodes of no such element.
     double* sx = ncol(r.nodalstress, 0);
@@ -353,17 +390,19 @@ int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const doub
     // the masters (0 in master form) become -1.
     for (std::size_t i = 0; i < n; ++i)
         if (li[i] > static_cast<int>(i)) li[li[i]] = -1;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t k = i / dofs, j = i % dofs;
-        const double R = Ku[i] - f[i];
-        ncol(r.reactions, static_cast<int>(j))[k] = R;
-        largef = std::fmax(largef, std::fabs(f[i]));
-        larger = std::fmax(larger, std::fabs(R));
-        bool held = li[i] != 0 || sc[i] != 0.0 || (pu[i] != 0.0 && pu[i] == pu[i]) ||
-                    (ndim == 2 && sl[k] == 1 && j < 2);
-        for (int b = kr[k]; b > 0 && !held; b /= 10)
-            held = static_cast<std::size_t>(b % 10) == j + 1;
-        if (!held) largefree = std::fmax(largefree, std::fabs(R));
+    for (std::size_t k = 0; k < nodes; ++k) {
+        for (std::size_t j = 0; j < dofs; ++j) {
+            const std::size_t i = k * dofs + j;
+            const double R = Ku[i] - f[i];
+            ncol(r.reactions, static_cast<int>(j))[k] = R;
+            largef = std::fmax(largef, std::fabs(f[i]));
+            larger = std::fmax(larger, std::fabs(R));
+            bool held = li[i] != 0 || sc[i] != 0.0 || (pu[i] != 0.0 && pu[i] == pu[i]) ||
+                        (ndim == 2 && sl[k] == 1 && j < 2);
+            for (int b = kr[k]; b > 0 && !held; b /= 10)
+                held = static_cast<std::size_t>(b % 10) == j + 1;
+            if (!held) largefree = std::fmax(largefree, std::fabs(R));
+        }
     }
     const double scale = largef > 0.0 ? largef : larger;
     r.residual = scale > 0.0 ? largefree / scale : 0.0;
@@ -374,5 +413,6 @@ int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const doub
     freemem_p(fe);
     freemem_p(ue);
     freemem_p(count);
+    freemem_p(wrote);
     return 1;
 }

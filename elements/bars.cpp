@@ -103,10 +103,7 @@ int barlocal_p(int code, const double* ex, const double* ey, const double* ez,
     const double L = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     if (!(L >= 1e-8)) return 0;
     const int nd = space ? 3 : 2;
-    out = LineLocal{};
-    out.nl = 1;
-    out.me = 2 * nd;
-    out.L = L;
+    linestart_p(out, 1, 2 * nd, L);
     // The axial displacement of each node: its displacements along the direction.
     for (int c = 0; c < nd; ++c) {
         out.T[c] = d[c] / L;

@@ -244,10 +244,7 @@ int beamlocal_p(int code, const double* ex, const double* ep, LineLocal& out)
 {
     const double L = std::fabs(ex[1] - ex[0]);
     if (!(L >= 1e-8)) return 0;
-    out = LineLocal{};
-    out.nl = 2;
-    out.me = 4;
-    out.L = L;
+    linestart_p(out, 2, 4, L);
     beamaxis(kindof(code), L, ep, out.k, out.f, nullptr);
     // phi along s is -phi along x when node 2 lies at the smaller x.
     const double s = ex[1] < ex[0] ? -1.0 : 1.0;
@@ -265,10 +262,7 @@ int framelocal_p(int code, const double* ex, const double* ey, const double* ep,
     const double L = std::sqrt(dx * dx + dy * dy);
     if (!(L >= 1e-8)) return 0;
     const double cx = dx / L, cy = dy / L;
-    out = LineLocal{};
-    out.nl = 3;
-    out.me = 6;
-    out.L = L;
+    linestart_p(out, 3, 6, L);
     // Per node: u along the axis, v across it, phi.
     for (int n = 0; n < 2; ++n) {
         double* T = out.T + 3 * n * 6 + 3 * n;

@@ -126,10 +126,13 @@ struct LineLocal {
     double k[12 * 12];   // 2nl x 2nl, full, row-major
     double f[12];        // 2nl: element loads in local DOFs (initial strain, span load)
 };
-// 1 = filled; 0 = not a line type, or L fails the length check (no message).
+// 1 = filled; 0 = not a line type, or L fails the length check (no message).  Only
+// the parts of T, k and f that the sizes nl and me use are written.
 int linelocal_p(int code, const double* ex, const double* ey, const double* ez,
                 const double* ep, LineLocal& out);
-// Its parts, one per family, with the same contract.
+// Its parts, one per family, with the same contract.  linestart_p sets the sizes and
+// the length and clears the used parts of T, k and f, which they then fill.
+void linestart_p(LineLocal& out, int nl, int me, double L);
 int barlocal_p(int code, const double* ex, const double* ey, const double* ez,
                const double* ep, LineLocal& out);
 int beamlocal_p(int code, const double* ex, const double* ep, LineLocal& out);

@@ -1,6 +1,19 @@
 // Local equations of the line elements, for section forces from a solution.
 #include "elements/elements.h"
 
+#include <cstddef>
+
+void linestart_p(LineLocal& out, int nl, int me, double L)
+{
+    out.nl = nl;
+    out.me = me;
+    out.L = L;
+    const std::size_t nloc = 2 * static_cast<std::size_t>(nl);
+    for (std::size_t i = 0; i < nloc * static_cast<std::size_t>(me); ++i) out.T[i] = 0.0;
+    for (std::size_t i = 0; i < nloc * nloc; ++i) out.k[i] = 0.0;
+    for (std::size_t i = 0; i < nloc; ++i) out.f[i] = 0.0;
+}
+
 int linelocal_p(int code, const double* ex, const double* ey, const double* ez,
                 const double* ep, LineLocal& out)
 {

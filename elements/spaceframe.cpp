@@ -157,10 +157,7 @@ int frame3local_p(const double* ex, const double* ey, const double* ez, const do
 {
     double lambda[9], L;
     if (!axes(ex, ey, ez, L, lambda)) return 0;
-    out = LineLocal{};
-    out.nl = 6;
-    out.me = 12;
-    out.L = L;
+    linestart_p(out, 6, 12, L);
     transformation(lambda, out.T);
     localstiffness(ep, L, out.k);
     return 1;

@@ -95,7 +95,10 @@ TEST(ElementPieces, LineLocalEquationsGiveBackTheElement)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + " from x " + std::to_string(c.xyz[0]));
         const Element e = element(c.code, c.xyz, c.ep);
+        // Leftovers of an earlier element must not show through.
         LineLocal l;
+        for (double* a : {l.T, l.k}) std::fill(a, a + 144, std::nan(""));
+        std::fill(l.f, l.f + 12, std::nan(""));
         ASSERT_EQ(linelocal_p(c.code, e.ex, e.ey, e.ez, e.ep.data(), l), 1);
         const int me = e.me(), nloc = 2 * l.nl;
         ASSERT_EQ(l.nl, c.nl);
