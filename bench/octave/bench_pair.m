@@ -76,10 +76,11 @@ function bench_pair(dira, dirb, level, outfile)
 
   if !strcmp(level, "quick")
     out("\n| whole call | nx x ny | n | hbw | A s | B s | A / B |\n|---|---|---:|---:|---:|---:|---:|\n");
-    timed = {"quad", 45454, 10; "quad", 16128, 30; "quad", 2230, 223; ...
-             "frame", 30302, 10; "frame", 15872, 20};
+    timed = {"quad strip 10", "quad", 45454, 10; "quad strip 30", "quad", 16128, 30;
+             "quad 10:1", "quad", 2230, 223; "frame strip 10", "frame", 30302, 10;
+             "frame strip 20", "frame", 15872, 20};
     for k = 1:rows(timed)
-      [kind, nx, ny] = timed{k, :};
+      [label, kind, nx, ny] = timed{k, :};
       m = makemesh(kind, nx, ny);
       ta = inf;  tb = inf;
       for r = 1:3
@@ -87,7 +88,7 @@ function bench_pair(dira, dirb, level, outfile)
         tic; [s, u] = telvora_b(m.xy, m.km, m.ep, m.kr, m.bk); tb = min(tb, toc); clear u;
       end
       hbw = m.ndof * (max(max(m.km, [], 2) - min(m.km, [], 2)) + 1);
-      out("| %s strip | %d x %d | %d | %d | %.3f | %.3f | %.2f |\n", kind, nx, ny, m.n, hbw, ...
+      out("| %s | %d x %d | %d | %d | %.3f | %.3f | %.2f |\n", label, nx, ny, m.n, hbw, ...
           ta, tb, ta / tb);
     end
   end
