@@ -127,8 +127,8 @@ Extrapolation extrapolation()
 // into srow (RES_STRESS entries), extrapolated to its nodes into nodal (3 per node),
 // and ku = Ke ue, the sum over the points of w |det J| t B^T sigma.  false when the
 // element routine passes it over as degenerate.
-bool quadelement(int n, const double* ex, const double* ey, const double* par,
-                 const double* ue, double* srow, double* nodal, double* ku)
+bool quadelement(int n, const double* ex, const double* ey, const double* par, const double* ue,
+                 double* srow, double* nodal, double* ku)
 {
     double dNdx[9 * 8], dNdy[9 * 8], wdet[9], D[9];
     if (!quadpoints_p(n, ex, ey, dNdx, dNdy, wdet)) return false;
@@ -194,9 +194,9 @@ bool fieldgrad(const double* ex, const double* ey, const double* phi, double s, 
 }  // namespace
 
 int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const double* xy,
-              const int* km, const int* et, const double* ep, const int* kr,
-              const double* bk, const double* sc, const int* sl, int* li,
-              const double* pu, const double* u, Results& r)
+              const int* km, const int* et, const double* ep, const int* kr, const double* bk,
+              const double* sc, const int* sl, int* li, const double* pu, const double* u,
+              Results& r)
 {
     const std::size_t nodes = nnd > 0 ? static_cast<std::size_t>(nnd) : 0;
     const std::size_t dofs = ndof > 0 ? static_cast<std::size_t>(ndof) : 0;
@@ -359,8 +359,8 @@ int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const doub
         ncol(r.reactions, static_cast<int>(j))[k] = R;
         largef = std::fmax(largef, std::fabs(f[i]));
         larger = std::fmax(larger, std::fabs(R));
-        bool held = li[i] != 0 || sc[i] != 0.0 ||
-                    (pu[i] != 0.0 && pu[i] == pu[i]) || (ndim == 2 && sl[k] == 1 && j < 2);
+        bool held = li[i] != 0 || sc[i] != 0.0 || (pu[i] != 0.0 && pu[i] == pu[i]) ||
+                    (ndim == 2 && sl[k] == 1 && j < 2);
         for (int b = kr[k]; b > 0 && !held; b /= 10)
             held = static_cast<std::size_t>(b % 10) == j + 1;
         if (!held) largefree = std::fmax(largefree, std::fabs(R));

@@ -32,8 +32,8 @@ struct Results {
 // displacements u (nnd x ndof, node-major).  1 = done; 0 = a work array could not be
 // obtained (r is then incomplete).
 int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const double* xy,
-              const int* km, const int* et, const double* ep, const int* kr,
-              const double* bk, const double* sc, const int* sl, int* li,
-              const double* pu, const double* u, Results& r);
+              const int* km, const int* et, const double* ep, const int* kr, const double* bk,
+              const double* sc, const int* sl, int* li, const double* pu, const double* u,
+              Results& r);
 
 #endif

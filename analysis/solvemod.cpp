@@ -58,6 +58,31 @@ void notpositive(const DecompFailure& why, const int* li, int n)
     }
 }
 
+// The band of rows x width doubles, zero-filled; null when it is not obtained or when it
+// is larger than the memory a block may have (touching it could end the whole process).
+double* getband(std::size_t rows, std::size_t width)
+{
+    const std::uint64_t entries = static_cast<std::uint64_t>(rows) * width;
+    if (entries > memlimit_p() / sizeof(double)) return nullptr;
+    return static_cast<double*>(getmem_p(static_cast<std::size_t>(entries), sizeof(double)));
+}
+
+// The displacements from the factorised band: the substitution, each coupled slave's
+// value from its master (in the frame the solver used), the skew back-rotation.  0 when
+// the host's interrupt stopped the substitution; u is then all zero.
+int displacements(const double* band, const double* rhs, const ModelView& m, int n, int hbw)
+{
+    double* u = m.u;
+    subst_p(band, rhs, u, n, hbw, 1);
+    if (stop_p()) {
+        for (int i = 0; i < n; ++i) u[i] = 0.0;  // a part of a solution is none
+        return 0;
+    }
+    for (int i = 0; i < n; ++i) u[i] = u[mastereq_p(m.li, i)];
+    if (m.ndim == 2) rotback_p(u, m.nnd, m.ndof, m.sl, m.sw);
+    return 1;
+}
+
 }  // namespace
 
 ModelView storeview_p()
@@ -73,7 +98,6 @@ int solvemod_p(const ModelView& m)
     const double *xy = m.xy, *ep = m.ep, *bk = m.bk, *sc = m.sc, *sw = m.sw, *pu = m.pu;
     const int *km = m.km, *et = m.et, *kr = m.kr, *sl = m.sl;
     int* li = m.li;
-    double* u = m.u;
     clearoutcome_p();
     clearstop_p();
     // Labels to master form; convli_p has notified a failure itself.
@@ -95,13 +119,7 @@ int solvemod_p(const ModelView& m)
     const std::size_t rows = n > 0 ? static_cast<std::size_t>(n) : 0;
     const std::size_t width = hbw > 0 ? static_cast<std::size_t>(hbw) : 0;
 
-    // The band is n*hbw doubles; one larger than the memory a block may have is not
-    // asked for (touching it could end the whole process).
-    const std::uint64_t entries = static_cast<std::uint64_t>(rows) * width;
-    const bool fits = entries <= memlimit_p() / sizeof(double);
-    double* band =
-        fits ? static_cast<double*>(getmem_p(static_cast<std::size_t>(entries), sizeof(double)))
-             : nullptr;
+    double* band = getband(rows, width);
     double* rhs = static_cast<double*>(getmem_p(rows, sizeof(double)));
     if (band == nullptr || rhs == nullptr) return stop(MSG_NOBAND, band, rhs);
 
@@ -137,17 +155,7 @@ int solvemod_p(const ModelView& m)
     model.t_solve = stamp() - model.t0;
     phase_p(PHASE_SOLVED);
 
-    if (!empty) {
-        subst_p(band, rhs, u, n, hbw, 1);
-        if (stop_p()) {
-            for (int i = 0; i < n; ++i) u[i] = 0.0;  // a part of a solution is none
-            return interrupted(band, rhs);
-        }
-        // Each slave takes its master's displacement, in the frame the solver used.
-        for (int i = 0; i < n; ++i)
-            u[i] = u[mastereq_p(li, i)];
-        if (ndim == 2) rotback_p(u, nnd, ndof, sl, sw);
-    }
+    if (!empty && !displacements(band, rhs, m, n, hbw)) return interrupted(band, rhs);
 
     restli_p(li, nnd, ndof);  // a failure here does not change the outcome
     freemem_p(band);

@@ -85,7 +85,8 @@ Arrays build(const Mesh& m)
         }
     if (m.frame) {
         for (int i = 0; i <= m.nx; ++i)
-            for (int j = 0; j < m.ny; ++j) a.km.insert(a.km.end(), {i * nc + j + 1, i * nc + j + 2});
+            for (int j = 0; j < m.ny; ++j)
+                a.km.insert(a.km.end(), {i * nc + j + 1, i * nc + j + 2});
         for (int i = 0; i < m.nx; ++i)
             for (int j = 0; j <= m.ny; ++j)
                 a.km.insert(a.km.end(), {i * nc + j + 1, i * nc + j + 1 + nc});
@@ -126,7 +127,8 @@ int phases(Arrays a, Phases& p, int& n, int& hbw)
     double t = wall();
     if (convli_p(a.li.data(), a.nnd, a.ndof) == 0) return 0;
     hbw = calchbw_p(a.km.data(), a.et.data(), a.li.data(), a.nel, a.npe, a.ndof, a.nnd, n);
-    double* band = static_cast<double*>(getmem_p(static_cast<std::size_t>(n) * hbw, sizeof(double)));
+    double* band =
+        static_cast<double*>(getmem_p(static_cast<std::size_t>(n) * hbw, sizeof(double)));
     double* rhs = static_cast<double*>(getmem_p(static_cast<std::size_t>(n), sizeof(double)));
     if (band == nullptr || rhs == nullptr) return 0;
     copybk_p(a.bk.data(), rhs, n, a.li.data());
@@ -141,8 +143,8 @@ int phases(Arrays a, Phases& p, int& n, int& hbw)
         std::fill(Ke.begin(), Ke.end(), 0.0);
         std::fill(fe.begin(), fe.end(), 0.0);
         int ndof_e = a.ndof, npe_e = a.npe;
-        elemk_p(e + 1, a.xy.data(), a.km.data(), a.et.data(), a.ep.data(), a.npe, a.ndim,
-                ndof_e, npe_e, a.nep, Ke.data(), fe.data());
+        elemk_p(e + 1, a.xy.data(), a.km.data(), a.et.data(), a.ep.data(), a.npe, a.ndim, ndof_e,
+                npe_e, a.nep, Ke.data(), fe.data());
         sink += Ke[0];
     }
     p.elements = wall() - t;
@@ -205,7 +207,9 @@ int main(int argc, char** argv)
         for (const Mesh& m : meshes) chosen.push_back(&m);
 
     std::printf("# CPU: %s; best of %d runs; seconds\n", cpuname().c_str(), reps);
-    std::printf("| model | n | hbw | elements | assembly | conditions | factor | subst | setup | whole |\n");
+    std::printf(
+        "| model | n | hbw | elements | assembly | conditions | factor | subst | setup | whole "
+        "|\n");
     for (const Mesh* m : chosen) {
         const Arrays a = build(*m);
         Phases best = {1e30, 1e30, 1e30, 1e30, 1e30, 1e30, 1e30};
@@ -221,8 +225,8 @@ int main(int argc, char** argv)
 #ifdef TELVORA_SOLVEMOD_ARRAYS
             // A tree whose driver still takes the arrays one by one (bench/whole.sh).
             solvemod_p(w.ndim, w.ndof, w.npe, w.nep, w.nel, w.nnd, w.xy.data(), w.km.data(),
-                       w.et.data(), w.ep.data(), w.kr.data(), w.bk.data(), w.sc.data(),
-                       w.sl.data(), w.sw.data(), w.li.data(), w.pu.data(), w.u.data());
+                       w.et.data(), w.ep.data(), w.kr.data(), w.bk.data(), w.sc.data(), w.sl.data(),
+                       w.sw.data(), w.li.data(), w.pu.data(), w.u.data());
 #else
             ModelView view = {};
             view.ndim = w.ndim;

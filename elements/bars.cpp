@@ -19,12 +19,6 @@ int planebar(int elnum, const double* ex, const double* ey, const double* ep, do
     const double xx = k * cx * cx / L;
     const double xy_ = k * cx * cy / L;
     const double yy = k * cy * cy / L;
-    auto K = [Ke](int p, int q) -> double& { return Ke[p * 4 + q]; };
-    K(0, 0) = xx;  K(0, 1) = xy_;  K(0, 2) = -xx;  K(0, 3) = -xy_;
-                   K(1, 1) = yy;   K(1, 2) = -xy_; K(1, 3) = -yy;
-                                   K(2, 2) = xx;   K(2, 3) = xy_;
-                                                   K(3, 3) = yy;
-
     if (withstrain) {
         // The axial force of a held bar; for eps0 > 0 it pushes the nodes apart.
         const double N0 = k * ep[1];
@@ -33,6 +27,13 @@ int planebar(int elnum, const double* ex, const double* ey, const double* ep, do
         fe[2] = N0 * cx;
         fe[3] = N0 * cy;
     }
+    auto K = [Ke](int p, int q) -> double& { return Ke[p * 4 + q]; };
+    // clang-format off
+    K(0, 0) = xx;  K(0, 1) = xy_;  K(0, 2) = -xx;  K(0, 3) = -xy_;
+                   K(1, 1) = yy;   K(1, 2) = -xy_; K(1, 3) = -yy;
+                                   K(2, 2) = xx;   K(2, 3) = xy_;
+                                                   K(3, 3) = yy;
+    // clang-format on
     return 1;
 }
 
@@ -95,8 +96,8 @@ int elem110_p(TELVORA_ELEMENT_MATH)
     return 1;
 }
 
-int barlocal_p(int code, const double* ex, const double* ey, const double* ez,
-               const double* ep, LineLocal& out)
+int barlocal_p(int code, const double* ex, const double* ey, const double* ez, const double* ep,
+               LineLocal& out)
 {
     const bool space = code == 110;
     const double d[3] = {ex[1] - ex[0], ey[1] - ey[0], space ? ez[1] - ez[0] : 0.0};

@@ -93,8 +93,8 @@ int beam(int elnum, const double* ex, const double* ep, double* Ke, double* fe, 
     return 1;
 }
 
-int frame(int elnum, const double* ex, const double* ey, const double* ep, double* Ke,
-          double* fe, double* Me, bool withmass)
+int frame(int elnum, const double* ex, const double* ey, const double* ep, double* Ke, double* fe,
+          double* Me, bool withmass)
 {
     const double EI = ep[0], EA = ep[1];
     const double dx = ex[1] - ex[0];
@@ -256,8 +256,7 @@ int beamlocal_p(int code, const double* ex, const double* ep, LineLocal& out)
     return 1;
 }
 
-int framelocal_p(int code, const double* ex, const double* ey, const double* ep,
-                 LineLocal& out)
+int framelocal_p(int code, const double* ex, const double* ey, const double* ep, LineLocal& out)
 {
     const double EI = ep[0], EA = ep[1];
     const double dx = ex[1] - ex[0];

@@ -52,13 +52,14 @@ int findtyp_p(int ndim, int ndof, int npe, int nep)
     return 0;
 }
 
-void gathel_p(const ElementType& t, int elnum, const double* xy, const int* km, int npe,
-              int ndim, double* ex, double* ey, double* ez)
+void gathel_p(const ElementType& t, int elnum, const double* xy, const int* km, int npe, int ndim,
+              double* ex, double* ey, double* ez)
 {
     const int* nodes = km + static_cast<std::size_t>(elnum - 1) * static_cast<std::size_t>(npe);
     double* out[3] = {ex, ey, ez};
     for (int a = 0; a < t.npe; ++a) {
-        const double* p = xy + static_cast<std::size_t>(nodes[a] - 1) * static_cast<std::size_t>(ndim);
+        const double* p =
+            xy + static_cast<std::size_t>(nodes[a] - 1) * static_cast<std::size_t>(ndim);
         for (int c = 0; c < 3; ++c)
             if (out[c] != nullptr) out[c][a] = c < t.ndim ? p[c] : 0.0;
     }
@@ -98,7 +99,8 @@ int elemk_p(int elnum, const double* xy, const int* km, const int* et, const dou
             npe_e = t->npe;
             double ex[maxnodes], ey[maxnodes], ez[maxnodes];
             gathel_p(*t, elnum, xy, km, npe, ndim, ex, ey, ez);
-            const double* par = ep + static_cast<std::size_t>(elnum - 1) * static_cast<std::size_t>(nep);
+            const double* par =
+                ep + static_cast<std::size_t>(elnum - 1) * static_cast<std::size_t>(nep);
             return t->routine(elnum, ex, ey, ez, par, Ke, fe, Me);
         }
         if (userel_p(elnum, xy, km, ep, npe, ndim, ndof_e, npe_e, nep, Ke, fe, Me) != 0)

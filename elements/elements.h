@@ -27,23 +27,23 @@
 //           and 10020; null when not wanted
 // Result: 1 = computed; 0 = element passed over (announced by the routine, nothing
 // written).  Units are consistent ones of the user's choice (length, force).
-#define TELVORA_ELEMENT_MATH                                                        \
-    int elnum, const double *ex, const double *ey, const double *ez, const double *ep, \
-        double *Ke, double *fe, double *Me
+#define TELVORA_ELEMENT_MATH                                                                       \
+    int elnum, const double *ex, const double *ey, const double *ez, const double *ep, double *Ke, \
+        double *fe, double *Me
 using ElementRoutine = int (*)(TELVORA_ELEMENT_MATH);
 
 // Bars: axial force only.
-int elem10_p(TELVORA_ELEMENT_MATH);    // plane bar            ep: k
-int elem11_p(TELVORA_ELEMENT_MATH);    // with initial strain  ep: k, eps0
-int elem110_p(TELVORA_ELEMENT_MATH);   // space bar            ep: k
+int elem10_p(TELVORA_ELEMENT_MATH);   // plane bar            ep: k
+int elem11_p(TELVORA_ELEMENT_MATH);   // with initial strain  ep: k, eps0
+int elem110_p(TELVORA_ELEMENT_MATH);  // space bar            ep: k
 // Beams on a line (w, phi) and plane frame members (u_x, u_y, phi).
-int elem15_p(TELVORA_ELEMENT_MATH);    // linearly varying load  ep: EI, q1, q2
-int elem17_p(TELVORA_ELEMENT_MATH);    // on elastic foundation  ep: EI, q1, q2, kf
-int elem10015_p(TELVORA_ELEMENT_MATH); // with mass matrix       ep: EI, mu
-int elem20_p(TELVORA_ELEMENT_MATH);    // frame member with load ep: EI, EA, q1, q2
-int elem10020_p(TELVORA_ELEMENT_MATH); // with mass matrix       ep: EI, EA, mu
+int elem15_p(TELVORA_ELEMENT_MATH);     // linearly varying load  ep: EI, q1, q2
+int elem17_p(TELVORA_ELEMENT_MATH);     // on elastic foundation  ep: EI, q1, q2, kf
+int elem10015_p(TELVORA_ELEMENT_MATH);  // with mass matrix       ep: EI, mu
+int elem20_p(TELVORA_ELEMENT_MATH);     // frame member with load ep: EI, EA, q1, q2
+int elem10020_p(TELVORA_ELEMENT_MATH);  // with mass matrix       ep: EI, EA, mu
 // Space frame member.
-int elem120_p(TELVORA_ELEMENT_MATH);   // ep: E, G, Iy, Iz, It, A
+int elem120_p(TELVORA_ELEMENT_MATH);  // ep: E, G, Iy, Iz, It, A
 // Triangles.
 int elem1036_p(TELVORA_ELEMENT_MATH);  // constant-strain plane stress  ep: t, E, nu
 int elem2036_p(TELVORA_ELEMENT_MATH);  // six-node scalar field, no parameters
@@ -54,11 +54,11 @@ int elem1416_p(TELVORA_ELEMENT_MATH);  // eight nodes  ep: t, E, nu
 // ---------------------------------------------------------------------------------
 // The element table: the one home of every type's sizes.
 struct ElementType {
-    int code;                // type code (column 1 of et)
-    int ndim;                // coordinates read per node (x; x, y; x, y, z)
-    int ndof;                // degrees of freedom per node (ndof_e)
-    int npe;                 // nodes (npe_e), the first entries of the km row
-    int nep;                 // parameters read from the ep row
+    int code;  // type code (column 1 of et)
+    int ndim;  // coordinates read per node (x; x, y; x, y, z)
+    int ndof;  // degrees of freedom per node (ndof_e)
+    int npe;   // nodes (npe_e), the first entries of the km row
+    int nep;   // parameters read from the ep row
     ElementRoutine routine;
 };
 
@@ -73,8 +73,8 @@ int findtyp_p(int ndim, int ndof, int npe, int nep);
 // first t.npe entries of element elnum's km row, x, y, z of that node (as far as
 // t.ndim goes, the rest 0) into ex, ey, ez (t.npe entries each).  The model must
 // fit the type (t.ndim <= ndim, t.npe <= npe).
-void gathel_p(const ElementType& t, int elnum, const double* xy, const int* km, int npe,
-              int ndim, double* ex, double* ey, double* ez);
+void gathel_p(const ElementType& t, int elnum, const double* xy, const int* km, int npe, int ndim,
+              double* ex, double* ey, double* ez);
 
 // Dispatcher: element elnum of the model arrays.  The type comes from column 1 of
 // the element's et row (0: the user hook, then findtyp_p of the model's sizes).
@@ -95,9 +95,9 @@ std::uint64_t elsize_p(int elnum, const int* et, int ndim, int ndof, int npe, in
 
 // User-element hook: sees the model arrays (the contract of elemk_p without et) for
 // types this library does not know; handles nothing in the module.
-#define TELVORA_ELEMENT_ARGS                                                          \
-    int elnum, const double *xy, const int *km, const double *ep, int npe, int ndim, \
-        int &ndof_e, int &npe_e, int nep, double *Ke, double *fe, double *Me
+#define TELVORA_ELEMENT_ARGS                                                                      \
+    int elnum, const double *xy, const int *km, const double *ep, int npe, int ndim, int &ndof_e, \
+        int &npe_e, int nep, double *Ke, double *fe, double *Me
 int userel_p(TELVORA_ELEMENT_ARGS);
 // Test seam of the hook: userel_p delegates to this routine when one is set.
 using UserElementRoutine = int (*)(TELVORA_ELEMENT_ARGS);
@@ -119,22 +119,21 @@ int lencheck_p(int elnum, double L);
 //   v across it turned by +90 degrees, phi); space frame 6 (u, v, w, rx, ry, rz in
 //   the local axes of elem120_p).
 struct LineLocal {
-    int nl;              // local DOFs per node; 2*nl local DOFs in all
-    int me;              // global element DOFs (columns of T)
-    double L;            // length
-    double T[12 * 12];   // 2nl x me, row-major
-    double k[12 * 12];   // 2nl x 2nl, full, row-major
-    double f[12];        // 2nl: element loads in local DOFs (initial strain, span load)
+    int nl;             // local DOFs per node; 2*nl local DOFs in all
+    int me;             // global element DOFs (columns of T)
+    double L;           // length
+    double T[12 * 12];  // 2nl x me, row-major
+    double k[12 * 12];  // 2nl x 2nl, full, row-major
+    double f[12];       // 2nl: element loads in local DOFs (initial strain, span load)
 };
 // 1 = filled; 0 = not a line type, or L fails the length check (no message).
-int linelocal_p(int code, const double* ex, const double* ey, const double* ez,
-                const double* ep, LineLocal& out);
+int linelocal_p(int code, const double* ex, const double* ey, const double* ez, const double* ep,
+                LineLocal& out);
 // Its parts, one per family, with the same contract.
-int barlocal_p(int code, const double* ex, const double* ey, const double* ez,
-               const double* ep, LineLocal& out);
+int barlocal_p(int code, const double* ex, const double* ey, const double* ez, const double* ep,
+               LineLocal& out);
 int beamlocal_p(int code, const double* ex, const double* ep, LineLocal& out);
-int framelocal_p(int code, const double* ex, const double* ey, const double* ep,
-                 LineLocal& out);
+int framelocal_p(int code, const double* ex, const double* ey, const double* ep, LineLocal& out);
 int frame3local_p(const double* ex, const double* ey, const double* ez, const double* ep,
                   LineLocal& out);
 
@@ -176,8 +175,7 @@ int tri3b_p(const double* ex, const double* ey, double* B, double* area);
 // Gradient of the six quadratic shape functions of type 2036 at the point of area
 // coordinates (1 - s - r, s, r) (corner 1 at s = r = 0, corner 2 at s = 1, corner 3
 // at r = 1): dNdx[6], dNdy[6].  Result 0 for a zero or non-finite area.
-int tri6grad_p(const double* ex, const double* ey, double s, double r, double* dNdx,
-               double* dNdy);
+int tri6grad_p(const double* ex, const double* ey, double s, double r, double* dNdx, double* dNdy);
 
 // ---------------------------------------------------------------------------------
 // Numerical helpers.

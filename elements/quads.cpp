@@ -34,8 +34,8 @@ Jacobian jacobian(const double* x, const double* y, const double* dxi, const dou
 // at a point: B = H G, with H mapping the natural derivatives of u and v to the
 // strains through the inverse Jacobian and G holding the shape-function derivatives.
 template <int N>
-void pointb(const double* x, const double* y, const double* dxi, const double* deta,
-            double* B, double& det)
+void pointb(const double* x, const double* y, const double* dxi, const double* deta, double* B,
+            double& det)
 {
     constexpr int m = 2 * N;
     const Jacobian J = jacobian<N>(x, y, dxi, deta);
@@ -95,9 +95,15 @@ const Points<8>& points8()
 template <int N>
 const Points<N>& points();
 template <>
-const Points<4>& points<4>() { return points4(); }
+const Points<4>& points<4>()
+{
+    return points4();
+}
 template <>
-const Points<8>& points<8>() { return points8(); }
+const Points<8>& points<8>()
+{
+    return points8();
+}
 
 // True when the Jacobian determinant, at the Gauss points and at the nodes, is of one
 // sign (either: a clockwise numbering is a valid element) and nowhere nearly
@@ -175,8 +181,7 @@ void stiffness_general(const double* x, const double* y, const Points<N>& P, con
 // modulus or thickness that is not a number) makes some entry of Ke non-finite, in
 // which case the result is false and the caller takes the general sums.
 template <int N>
-bool stiffness_sparse(const Jacobian* J, const Points<N>& P, const double* D, double t,
-                      double* Ke)
+bool stiffness_sparse(const Jacobian* J, const Points<N>& P, const double* D, double t, double* Ke)
 {
     constexpr int m = 2 * N;
     // Summed in a local array: nothing it holds can alias the inputs.

@@ -142,8 +142,7 @@ int elem120_p(TELVORA_ELEMENT_MATH)
     return 1;
 }
 
-void frame3gen_p(const double* ex, const double* ey, const double* ez, const double* ep,
-                 double* Ke)
+void frame3gen_p(const double* ex, const double* ey, const double* ez, const double* ep, double* Ke)
 {
     double k[144] = {}, T[144] = {}, lambda[9], L;
     axes(ex, ey, ez, L, lambda);

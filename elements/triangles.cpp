@@ -162,8 +162,7 @@ int tri3b_p(const double* ex, const double* ey, double* B, double* area)
     return 1;
 }
 
-int tri6grad_p(const double* ex, const double* ey, double s, double r, double* dNdx,
-               double* dNdy)
+int tri6grad_p(const double* ex, const double* ey, double s, double r, double* dNdx, double* dNdy)
 {
     const Corners c = corners(ex, ey);
     const double delta = doubledarea(c);

@@ -55,8 +55,8 @@ int takeu(const mxArray* a, Gwerror& err)
         std::snprintf(err.text, sizeof err.text,
                       "Die Verschiebungsmatrix u hat %.0f x %.0f Eintraege; erwartet wird "
                       "nnd x ndof = %.0f x %.0f, wie telvora sie liefert.",
-                      static_cast<double>(d.m), static_cast<double>(d.n),
-                      static_cast<double>(nnd), static_cast<double>(ndof));
+                      static_cast<double>(d.m), static_cast<double>(d.n), static_cast<double>(nnd),
+                      static_cast<double>(ndof));
         return 0;
     }
     for (std::size_t k = 0; k < nnd; ++k)
@@ -104,8 +104,8 @@ int evaluate(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], Gwerror
     const std::size_t nnd = static_cast<std::size_t>(md.nnd);
     const std::size_t nel = static_cast<std::size_t>(md.nel);
     const std::size_t rows[NFIELDS] = {nnd, 1, nel, nel, nnd, nel, nnd};
-    const std::size_t cols[NFIELDS] = {static_cast<std::size_t>(md.ndof), 1, RES_FORCES,
-                                       RES_STRESS, RES_NODALSTRESS, 2, 2};
+    const std::size_t cols[NFIELDS] = {
+        static_cast<std::size_t>(md.ndof), 1, RES_FORCES, RES_STRESS, RES_NODALSTRESS, 2, 2};
     double* data[NFIELDS];
     mxArray* out = nullptr;
     try {
@@ -114,8 +114,8 @@ int evaluate(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], Gwerror
         return nomemory(err);
     }
     Results r = {data[0], 0.0, data[2], data[3], data[4], data[5], data[6]};
-    if (!results_p(md.ndim, md.ndof, md.npe, md.nep, md.nel, md.nnd, md.xy, md.km, md.et,
-                   md.ep, md.kr, md.bk, md.sc, md.sl, md.li, md.pu, md.u, r)) {
+    if (!results_p(md.ndim, md.ndof, md.npe, md.nep, md.nel, md.nnd, md.xy, md.km, md.et, md.ep,
+                   md.kr, md.bk, md.sc, md.sl, md.li, md.pu, md.u, r)) {
         mxDestroyArray(out);
         return nomemory(err);
     }

@@ -43,7 +43,8 @@ struct Call {
 
 // The plane truss with spring, prescribed and coupled displacements (column order),
 // after its displacement matrix u.
-const std::vector<double> U = {0, 0.02, 0.036517439772, 0, 0, 0.036517439772, -0.016179072274, 0.01};
+const std::vector<double> U = {0, 0.02,           0.036517439772,  0,
+                               0, 0.036517439772, -0.016179072274, 0.01};
 void truss(Call& c, std::size_t um = 4, std::size_t un = 2)
 {
     std::vector<double> u = U;
@@ -74,10 +75,10 @@ TEST(MexResults, StructFieldsInTheHostsLayout)
         for (int k = 0; k < 4; ++k)
             for (int j = 0; j < 2; ++j) u[k * 2 + j] = U[j * 4 + k];
         std::vector<double> react(8), forces(5 * 12), stress(5 * 27), ns(16), gr(10), ng(8);
-        Results r = {react.data(), 0, forces.data(), stress.data(), ns.data(), gr.data(), ng.data()};
-        ASSERT_EQ(results_p(2, 2, 2, 1, 5, 4, xy.data(), km.data(), et.data(), ep.data(),
-                            kr.data(), bk.data(), sc.data(), sl.data(), li.data(), pu.data(),
-                            u.data(), r),
+        Results r = {react.data(), 0,         forces.data(), stress.data(),
+                     ns.data(),    gr.data(), ng.data()};
+        ASSERT_EQ(results_p(2, 2, 2, 1, 5, 4, xy.data(), km.data(), et.data(), ep.data(), kr.data(),
+                            bk.data(), sc.data(), sl.data(), li.data(), pu.data(), u.data(), r),
                   1);
 
         Call c;
@@ -88,9 +89,9 @@ TEST(MexResults, StructFieldsInTheHostsLayout)
             const char* name;
             std::vector<mwSize> dims;
             const std::vector<double>* want;
-        } fields[] = {{"reactions", {4, 2}, &react},  {"residual", {1, 1}, nullptr},
-                      {"forces", {5, 12}, &forces},   {"stress", {5, 3, 9}, &stress},
-                      {"nodalstress", {4, 4}, &ns},   {"gradient", {5, 2}, &gr},
+        } fields[] = {{"reactions", {4, 2}, &react}, {"residual", {1, 1}, nullptr},
+                      {"forces", {5, 12}, &forces},  {"stress", {5, 3, 9}, &stress},
+                      {"nodalstress", {4, 4}, &ns},  {"gradient", {5, 2}, &gr},
                       {"nodalgradient", {4, 2}, &ng}};
         for (const auto& f : fields) {
             SCOPED_TRACE(f.name);
@@ -143,7 +144,8 @@ TEST(MexResults, WrongCallsAreRefusedAndLeaveNothing)
              mxDestroyArray(c.in[0]);
              c.in[0] = mxstub_create(mxstub_int32, 4, 2, U.data());
          },
-         "telvora:badClass", "Die Verschiebungsmatrix u muss eine reelle, volle double-Matrix sein."},
+         "telvora:badClass",
+         "Die Verschiebungsmatrix u muss eine reelle, volle double-Matrix sein."},
         {"a model argument", 1,
          [](Call& c) {
              truss(c);

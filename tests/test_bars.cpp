@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "elements/elements.h"
 #include "elementrun.h"
+#include "elements/elements.h"
 #include "model/model.h"
 #include "notices.h"
 
@@ -42,9 +42,9 @@ LineRun runline(Routine routine, int ndim, const std::vector<double>& xy,
     run.Me.assign(cap * cap, fill);
     run.ndof_e = ndof;
     run.npe_e = npe;
-    run.result = runcode(routine, elnum, xy.data(), km.data(), eprows.data(), npe, ndim, run.ndof_e,
-                         run.npe_e, nep, run.Ke.data(), run.fe.data(),
-                         withMe ? run.Me.data() : nullptr);
+    run.result =
+        runcode(routine, elnum, xy.data(), km.data(), eprows.data(), npe, ndim, run.ndof_e,
+                run.npe_e, nep, run.Ke.data(), run.fe.data(), withMe ? run.Me.data() : nullptr);
     return run;
 }
 
@@ -138,10 +138,9 @@ TEST(LineLengthCheck, RefusesShortAndNanLengthsWithTheMessage)
             EXPECT_STREQ(model.msgbuf, "untouched");
         } else {
             EXPECT_STREQ(model.msgbuf, c.text);
-            EXPECT_EQ(rec.all(),
-                      (std::vector<Recorded>{
-                          Recorded{3, 0, 0, 0, "Element wird nicht verwendet!", c.text},
-                          skipped(c.elnum, SKIP_LENGTH)}));
+            EXPECT_EQ(rec.all(), (std::vector<Recorded>{
+                                     Recorded{3, 0, 0, 0, "Element wird nicht verwendet!", c.text},
+                                     skipped(c.elnum, SKIP_LENGTH)}));
         }
     }
 }
@@ -156,10 +155,9 @@ struct LineType {
     bool beam;  // length along x only
 };
 const LineType line_types[] = {
-    {"10", 10, 2, 2, 1, false},      {"11", 11, 2, 2, 2, false},
-    {"110", 110, 3, 3, 1, false},    {"15", 15, 1, 2, 3, true},
-    {"17", 17, 1, 2, 4, true},       {"10015", 10015, 1, 2, 2, true},
-    {"20", 20, 2, 3, 4, false},      {"10020", 10020, 2, 3, 3, false},
+    {"10", 10, 2, 2, 1, false}, {"11", 11, 2, 2, 2, false},       {"110", 110, 3, 3, 1, false},
+    {"15", 15, 1, 2, 3, true},  {"17", 17, 1, 2, 4, true},        {"10015", 10015, 1, 2, 2, true},
+    {"20", 20, 2, 3, 4, false}, {"10020", 10020, 2, 3, 3, false},
 };
 
 }  // namespace

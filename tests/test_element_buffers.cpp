@@ -27,7 +27,8 @@ struct Chain {
             for (int a = 2; a < int(r.size()); ++a) nnd = std::max(nnd, r[a]);
         }
         // A slightly bent chain, so that every element type has a geometry.
-        for (int k = 0; k < nnd; ++k) xy.insert(xy.end(), {double(k), 0.25 * (k % 2) + 0.5 * (k / 2 % 2)});
+        for (int k = 0; k < nnd; ++k)
+            xy.insert(xy.end(), {double(k), 0.25 * (k % 2) + 0.5 * (k / 2 % 2)});
         ep.assign(std::size_t(nel) * nep, 0.0);
         for (int e = 0; e < nel; ++e)
             for (int c = 0; c < nep; ++c) ep[std::size_t(e) * nep + c] = c == 2 ? 0.25 : 2.0;
@@ -65,11 +66,26 @@ TEST(ElementBuffers, SizedByTheLargestTypePresent)
     } cases[] = {
         {"bars in a model of wide km rows", 3, 50, 3, {{10, 2, 1, 2}, {10, 2, 2, 3}}, 4},
         {"bars and a frame member", 3, 50, 4, {{10, 2, 1, 2}, {20, 2, 2, 3}, {10, 2, 3, 4}}, 6},
-        {"bar, triangle and quadrilateral", 2, 9, 3, {{10, 2, 1, 2}, {1036, 3, 1, 2, 3}, {1037, 4, 1, 2, 3, 4}}, 8},
+        {"bar, triangle and quadrilateral",
+         2,
+         9,
+         3,
+         {{10, 2, 1, 2}, {1036, 3, 1, 2, 3}, {1037, 4, 1, 2, 3, 4}},
+         8},
         {"a type that does not fit adds nothing", 2, 9, 3, {{10, 2, 1, 2}, {20, 2, 2, 3}}, 4},
         {"an unknown code adds nothing", 2, 9, 3, {{10, 2, 1, 2}, {99, 2, 2, 3}}, 4},
-        {"code 0 takes the type of the model's sizes", 2, 4, 3, {{0, 0, 1, 2, 3, 4}, {10, 2, 4, 5}}, 8},
-        {"code 0 without such a type adds nothing", 2, 5, 3, {{0, 0, 1, 2, 3, 4, 5}, {10, 2, 4, 5}}, 4},
+        {"code 0 takes the type of the model's sizes",
+         2,
+         4,
+         3,
+         {{0, 0, 1, 2, 3, 4}, {10, 2, 4, 5}},
+         8},
+        {"code 0 without such a type adds nothing",
+         2,
+         5,
+         3,
+         {{0, 0, 1, 2, 3, 4, 5}, {10, 2, 4, 5}},
+         4},
         {"no element computes", 2, 9, 3, {{99, 2, 1, 2}}, 0},
     };
     for (const auto& c : cases) {
@@ -87,8 +103,8 @@ TEST(ElementBuffers, ResultsAsWithBuffersOfTheModelsSize)
     Chain large = small;
     EXPECT_EQ(small.assemble(), buffers(6));
     setuserel_p([](TELVORA_ELEMENT_ARGS) {
-        (void)elnum, (void)xy, (void)km, (void)ep, (void)npe, (void)ndim, (void)ndof_e,
-            (void)npe_e, (void)nep, (void)Ke, (void)fe, (void)Me;
+        (void)elnum, (void)xy, (void)km, (void)ep, (void)npe, (void)ndim, (void)ndof_e, (void)npe_e,
+            (void)nep, (void)Ke, (void)fe, (void)Me;
         return 0;
     });
     EXPECT_EQ(large.assemble(), buffers(150));

@@ -40,8 +40,8 @@ Element element(int code, const std::vector<double>& xyz, const std::vector<doub
     e.fe.assign(e.me(), 0.0);
     const int et[5] = {code, npe, 0, 0, 0};
     int ndof_e = e.t->ndof, npe_e = npe;
-    EXPECT_EQ(elemk_p(1, xy.data(), km.data(), et, e.ep.data(), npe, ndim, ndof_e, npe_e,
-                      e.t->nep, e.Ke.data(), e.fe.data()),
+    EXPECT_EQ(elemk_p(1, xy.data(), km.data(), et, e.ep.data(), npe, ndim, ndof_e, npe_e, e.t->nep,
+                      e.Ke.data(), e.fe.data()),
               1)
         << code;
     gathel_p(*e.t, 1, xy.data(), km.data(), npe, ndim, e.ex, e.ey, e.ez);
@@ -57,8 +57,8 @@ double largest(const std::vector<double>& v)
 
 // The distorted quadrilateral of the rows of the natural square, its midsides moved
 // off the edge midpoints, and a triangle (x, y, z per node).
-const std::vector<double> quad8 = {2.2, 1.9, 0, 2.0, -0.1, 0, 0.1, 1.5, 0, -0.2, 0.0, 0,
-                                   2.15, 0.9, 0, -0.05, 0.8, 0, 1.1, 1.75, 0, 0.9, 0.05, 0};
+const std::vector<double> quad8 = {2.2,  1.9, 0, 2.0,   -0.1, 0, 0.1, 1.5,  0, -0.2, 0.0,  0,
+                                   2.15, 0.9, 0, -0.05, 0.8,  0, 1.1, 1.75, 0, 0.9,  0.05, 0};
 const std::vector<double> tri = {0.3, -0.2, 0, 2.1, 0.4, 0, 0.8, 1.7, 0};
 
 // The same nodes with x mirrored: a clockwise numbering.

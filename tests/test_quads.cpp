@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "elements/elements.h"
 #include "elementrun.h"
+#include "elements/elements.h"
 #include "notices.h"
 
 namespace {
@@ -104,7 +104,6 @@ TEST(SolidsQuads, ClockwiseNumberingGivesTheSameElement)
     }
 }
 
-
 TEST(SolidsQuads, DegenerateElementsArePassedOver)
 {
     // Corners by rows of the natural square: the boundary runs 1 -> 2 -> 4 -> 3.  An
@@ -175,8 +174,8 @@ TEST(SolidsQuads, SameBitsAsTheGeneralProducts)
     // distorted and clockwise elements, zeros of either sign among the coordinates,
     // nu = 0 (zeros in D), E = 0, and factors that overflow or are not numbers.
     const double nan = std::nan(""), inf = HUGE_VAL;
-    const std::vector<double> q8 = {2.2, 1.9, 2.0, -0.1, 0.1, 1.5, -0.2, 0.0,
-                                    2.15, 0.9, -0.05, 0.8, 1.1, 1.75, 0.9, 0.05};
+    const std::vector<double> q8 = {2.2,  1.9, 2.0,   -0.1, 0.1, 1.5,  -0.2, 0.0,
+                                    2.15, 0.9, -0.05, 0.8,  1.1, 1.75, 0.9,  0.05};
     std::vector<double> signedzeros = unit_square;
     signedzeros[1] = -0.0;
     signedzeros[4] = -0.0;

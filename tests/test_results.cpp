@@ -21,10 +21,17 @@ struct Model {
     std::vector<double> reactions, forces, stress, nodalstress, gradient, nodalgradient;
     double residual = 0.0;
 
-    Model(int ndim_, int ndof_, int npe_, int nep_, std::vector<double> xy_,
-          std::vector<int> km_, std::vector<double> ep_)
-        : ndim(ndim_), ndof(ndof_), npe(npe_), nep(nep_), nel(int(km_.size()) / npe_),
-          nnd(int(xy_.size()) / ndim_), xy(xy_), ep(ep_), km(km_)
+    Model(int ndim_, int ndof_, int npe_, int nep_, std::vector<double> xy_, std::vector<int> km_,
+          std::vector<double> ep_)
+        : ndim(ndim_),
+          ndof(ndof_),
+          npe(npe_),
+          nep(nep_),
+          nel(int(km_.size()) / npe_),
+          nnd(int(xy_.size()) / ndim_),
+          xy(xy_),
+          ep(ep_),
+          km(km_)
     {
         if (ep.empty()) ep.push_back(0.0);  // never read when nep = 0
         et.assign(nel * 5, 0);
@@ -69,12 +76,14 @@ struct Model {
         nodalstress.assign(nnd * RES_NODALSTRESS, -1.0);
         gradient.assign(nel * 2, -1.0);
         nodalgradient.assign(nnd * 2, -1.0);
-        Results r = {reactions.data(), 0.0,           forces.data(),       stress.data(),
-                     nodalstress.data(), gradient.data(), nodalgradient.data()};
+        Results r = {reactions.data(),    0.0,
+                     forces.data(),       stress.data(),
+                     nodalstress.data(),  gradient.data(),
+                     nodalgradient.data()};
         std::vector<int> labels = li;
         int done = results_p(ndim, ndof, npe, nep, nel, nnd, xy.data(), km.data(), et.data(),
-                             ep.data(), kr.data(), bk.data(), sc.data(), sl.data(),
-                             labels.data(), pu.data(), u.data(), r);
+                             ep.data(), kr.data(), bk.data(), sc.data(), sl.data(), labels.data(),
+                             pu.data(), u.data(), r);
         residual = r.residual;
         return done;
     }
@@ -222,8 +231,8 @@ TEST(Results, BeamOnElasticFoundationBalancesLoadReactionsAndFoundation)
     for (int e = 0; e < 3; ++e) {
         const int a = t.km[2 * e] - 1, b = t.km[2 * e + 1] - 1;
         const double Le = t.xy[b] - t.xy[a];
-        wint += Le / 2 * (t.u[2 * a] + t.u[2 * b]) +
-                Le * Le / 12 * (t.u[2 * a + 1] - t.u[2 * b + 1]);
+        wint +=
+            Le / 2 * (t.u[2 * a] + t.u[2 * b]) + Le * Le / 12 * (t.u[2 * a + 1] - t.u[2 * b + 1]);
     }
     double reactions = 0;
     for (int k = 1; k <= 4; ++k) reactions += t.R(k, 0);
@@ -475,7 +484,7 @@ TEST(Results, LinearFieldHasItsConstantGradient)
     // Two six-node triangles on the unit square, the second numbered clockwise, with
     // the nodal values of phi = 3 - 2x + 5y: the gradient (-2, 5) in both, at the
     // centres and at every node.
-    const std::vector<double> xy = {0, 0, 1,   0,   1,   1, 0, 1,   0.5,
+    const std::vector<double> xy = {0, 0, 1,   0,   1,   1,   0, 1, 0.5,
                                     0, 1, 0.5, 0.5, 0.5, 0.5, 1, 0, 0.5};
     Model t(2, 1, 6, 0, xy, {1, 2, 3, 5, 6, 7, 1, 4, 3, 9, 8, 7}, {});
     for (int k = 0; k < t.nnd; ++k) t.u[k] = 3 - 2 * t.xy[2 * k] + 5 * t.xy[2 * k + 1];

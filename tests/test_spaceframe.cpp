@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "elements/elements.h"
 #include "elementrun.h"
+#include "elements/elements.h"
 #include "model/model.h"
 #include "notices.h"
 
@@ -36,7 +36,7 @@ FrameRun runframe(const std::vector<double>& xy, int elnum = 1, double fill = 0.
     r.ndof_e = 6;
     r.npe_e = 2;
     r.result = runcode(120, elnum, xy.data(), km.data(), ep.data(), 2, 3, r.ndof_e, r.npe_e, 6,
-                         r.Ke.data(), r.fe.data(), nullptr);
+                       r.Ke.data(), r.fe.data(), nullptr);
     return r;
 }
 
@@ -136,11 +136,10 @@ TEST(SolidsSpaceFrame, CoincidentNodesAreReported)
     for (double v : r.fe) EXPECT_EQ(v, 9.5);
     const char* text = "Element    12 hat die L\xe4nge           0";
     EXPECT_STREQ(model.msgbuf, text);
-    EXPECT_EQ(rec.all(), (std::vector<Recorded>{
-                             Recorded{3, 0, 0, 0, "Element wird nicht verwendet!", text},
-                             skipped(12, SKIP_LENGTH)}));
+    EXPECT_EQ(rec.all(),
+              (std::vector<Recorded>{Recorded{3, 0, 0, 0, "Element wird nicht verwendet!", text},
+                                     skipped(12, SKIP_LENGTH)}));
 }
-
 
 TEST(SolidsSpaceFrame, SameBitsAsTheGeneralProducts)
 {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "elements/elements.h"
 #include "elementrun.h"
+#include "elements/elements.h"
 #include "notices.h"
 
 namespace {
@@ -203,4 +203,3 @@ TEST(SolidsTriangles, DegenerateTrianglesAreNotUsed)
     EXPECT_EQ(odd.result, 1);
     EXPECT_DOUBLE_EQ(odd.K(5, 5), -1.0 / 6);  // f = 1/(4 A (1 - 4))
 }
-

@@ -77,7 +77,8 @@ function bench_whole(builddir, level, outfile)
 
   out("| model | nx x ny | n | hbw | telvora s | sparse s | elem s | assem s | solve s | ratio | rel.diff | results s | results/telvora |\n");
   out("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
-  worst = [];   % models with hbw <= 150 where the band did not win
+  target = 400;  % every model with hbw <= target should be faster than sparse + K\f
+  worst = [];    % models with hbw <= target where the band did not win
   for s = 1:rows(series)
     [label, kind, shape, w, ns] = series{s, :};
     for n = ns(ns > 0)
@@ -86,7 +87,7 @@ function bench_whole(builddir, level, outfile)
         continue;
       end
       r = runone(kind, nx, ny, out, label);
-      if r.hbw <= 150 && r.ratio >= 1
+      if r.hbw <= target && r.ratio >= 1
         worst(end+1) = r.ratio;
       end
     end
@@ -108,6 +109,9 @@ function bench_whole(builddir, level, outfile)
     for w = widths
       r = runone(kind, w, w, out, sprintf("%s square", kind));
       h(end+1) = r.hbw;  q(end+1) = r.ratio;
+      if r.hbw <= target && r.ratio >= 1
+        worst(end+1) = r.ratio;
+      end
     end
     k = find(q >= 1, 1);
     if isempty(k)
@@ -129,11 +133,12 @@ function bench_whole(builddir, level, outfile)
         results_worst);
   end
   if huge
-    % no model of this level has hbw <= 150
+    % no model of this level has hbw <= target
   elseif isempty(worst)
-    out("# target hbw <= 150: the module is faster on every such model\n");
+    out("# target hbw <= %d: the module is faster on every such model\n", target);
   else
-    out("# target hbw <= 150: NOT met on %d models (worst ratio %.2f)\n", numel(worst), max(worst));
+    out("# target hbw <= %d: NOT met on %d models (worst ratio %.2f)\n", target, numel(worst), ...
+        max(worst));
   end
   if fid != 1
     fclose(fid);

@@ -15,6 +15,22 @@
 %!  rmdir (home, "s");
 %!endfunction
 
+%!function [line, pending] = wholeline (out, pending)
+%! % The next whole line of the pipe out, or -1 while none has arrived.  A busy
+%! % machine may hand over part of a line: it waits in pending for its end.
+%! line = -1;
+%! chunk = fgets (out);
+%! if (! ischar (chunk))
+%!   fclear (out);
+%!   return;
+%! endif
+%! pending = [pending chunk];
+%! if (pending(end) == "\n")
+%!   line = pending(1:end-1);
+%!   pending = "";
+%! endif
+%!endfunction
+
 %!test
 %! % No complaint at exit about a history that cannot be saved.
 %! [status, out] = child ("[s, u] = telvora ([0 0; 1 0], [1 2], 1, [1 1; 0 1], [0 0; 1 0]); printf ('u=%g\\n', u(2, 1));", "");
@@ -56,12 +72,12 @@
 %!   fflush (in);
 %!   seen = {};
 %!   line = "";
+%!   pending = "";
 %!   waiting = tic ();
 %!   factorising = 0;
 %!   while (toc (waiting) < 120)
-%!     line = fgetl (out);
+%!     [line, pending] = wholeline (out, pending);
 %!     if (! ischar (line))
-%!       fclear (out);
 %!       pause (0.002);
 %!       continue;
 %!     endif
@@ -73,7 +89,9 @@
 %!       kill (pid, 2);
 %!       sent = tic ();
 %!     elseif (strncmp (line, "abgebrochen", 11) || strncmp (line, "fertig", 6))
-%!       elapsed = toc (sent);
+%!       if (factorising)
+%!         elapsed = toc (sent);
+%!       endif
 %!       break;
 %!     endif
 %!   endwhile
@@ -82,11 +100,10 @@
 %!   printf ("      Strg+C bis zur Rueckkehr: %.3f s\n", elapsed);
 %!   assert (elapsed < 1.5, sprintf ("%.3f s", elapsed));
 %!   while (toc (waiting) < 120)
-%!     line = fgetl (out);
+%!     [line, pending] = wholeline (out, pending);
 %!     if (ischar (line) && strncmp (line, "gleich", 6))
 %!       break;
 %!     elseif (! ischar (line))
-%!       fclear (out);
 %!       pause (0.01);
 %!     endif
 %!   endwhile

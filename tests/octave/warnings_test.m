@@ -134,3 +134,23 @@
 %! for i = 1:numel (ids)
 %!   assert (! isempty (regexp (helptext, ["\\<" ids{i} "\\>"], "once")), ["not in the help: " ids{i}]);
 %! endfor
+
+%!test
+%! % A warning the user turned into an error ends the call with that error, after the
+%! % model was released: the next call works as usual.
+%! xy = [0 0; 1 0; 1 0]; km = [1 2; 2 3]; kr = [1 1; 0 1; 1 1]; bk = [0 0; 1 0; 0 0];
+%! state = warning ("error", "telvora:elementsSkipped");
+%! id = "";
+%! unwind_protect
+%!   try
+%!     [s, u] = telvora (xy, km, [100; 100], kr, bk);
+%!   catch err
+%!     id = err.identifier;
+%!   end_try_catch
+%! unwind_protect_cleanup
+%!   warning (state);
+%! end_unwind_protect
+%! assert (id, "telvora:elementsSkipped");
+%! [s, u, msg, id, n] = analyse (xy(1:2, :), km(1, :), 100, kr(1:2, :), bk(1:2, :));
+%! assert ([s n], [1 0]);
+%! assert (u, [0 0; 0.01 0], 1e-15);
