@@ -238,8 +238,7 @@ inline bool encode(const Call& call, std::vector<std::uint8_t>& out)
     int sel = -1;
     for (int i = 0; i < 4; ++i)
         if (nlhstable()[i] == call.nlhs) sel = i;
-    if (sel < 0 || call.args.size() > 20 || call.module < 0 || call.module >= MODULES)
-        return false;
+    if (sel < 0 || call.args.size() > 20 || call.module < 0 || call.module >= MODULES) return false;
     out.push_back(static_cast<std::uint8_t>(sel | call.module << 2));
     out.push_back(static_cast<std::uint8_t>(call.args.size()));
     for (const Arg& a : call.args) {

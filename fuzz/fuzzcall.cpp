@@ -30,8 +30,8 @@ struct Field {
     const char* name;
     int rows, cols, pages;
 };
-const Field FIELDS[] = {{"reactions", 0, -1, 0}, {"residual", 2, 1, 0},   {"forces", 1, 12, 0},
-                        {"stress", 1, 3, 9},     {"nodalstress", 0, 4, 0}, {"gradient", 1, 2, 0},
+const Field FIELDS[] = {{"reactions", 0, -1, 0},   {"residual", 2, 1, 0},    {"forces", 1, 12, 0},
+                        {"stress", 1, 3, 9},       {"nodalstress", 0, 4, 0}, {"gradient", 1, 2, 0},
                         {"nodalgradient", 0, 2, 0}};
 
 // Failure notifications (400, id) of the running call, in order.
@@ -91,10 +91,10 @@ void takestruct(const mxArray* r, Outcome& o)
     for (const Field& f : FIELDS) {
         const mxArray* v = mxGetField(r, 0, f.name);
         if (!v) broken("a field of the results is missing", f.name);
-        const std::size_t want[3] = {counts[f.rows],
-                                     f.cols < 0 ? static_cast<std::size_t>(model.ndof)
-                                                : static_cast<std::size_t>(f.cols),
-                                     static_cast<std::size_t>(f.pages)};
+        const std::size_t want[3] = {
+            counts[f.rows],
+            f.cols < 0 ? static_cast<std::size_t>(model.ndof) : static_cast<std::size_t>(f.cols),
+            static_cast<std::size_t>(f.pages)};
         const std::size_t nd = mxGetNumberOfDimensions(v);
         const mwSize* dims = mxGetDimensions(v);
         if (nd != (f.pages ? 3u : 2u) || dims[0] != want[0] || dims[1] != want[1] ||
@@ -199,7 +199,8 @@ Outcome runonce(const callcodec::Call& call)
         // telvora_renumbered names the half bandwidths of both numberings.
         long before = 0, after = 0;
         const char* line = std::strstr(mxstub_printed(), "Umnummerierung:");
-        o.renumbered = line && std::sscanf(line, "Umnummerierung: %ld /%ld", &before, &after) == 2 &&
+        o.renumbered = line &&
+                       std::sscanf(line, "Umnummerierung: %ld /%ld", &before, &after) == 2 &&
                        after < before;
     }
     for (mxArray* a : in) mxDestroyArray(a);
@@ -344,8 +345,8 @@ void comparerenumbered(const Outcome& r, const callcodec::Call& call)
     const double rr = residualof(r, call), rt = residualof(t, call);
     if (!(rr <= RESIDUALSLACK * rt || rr <= RESIDUALFLOOR)) {
         char values[160];
-        std::snprintf(values, sizeof values, "%.17g / %.17g, residual %.3g / %.3g", r.u[i],
-                      t.u[i], rr, rt);
+        std::snprintf(values, sizeof values, "%.17g / %.17g, residual %.3g / %.3g", r.u[i], t.u[i],
+                      rr, rt);
         broken("telvora_renumbered's u departs from telvora's", values);
     }
 }

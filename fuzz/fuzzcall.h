@@ -1,13 +1,12 @@
-// One call of a module (telvora, telvora_renumbered or telvora_results) through its entry and the MEX stand-in, with every promise
-// of a call checked: it ends in an error message, or in status 0 or 1 with the
-// analysis's notifications to match; nothing stays allocated, the store is empty,
-// the same call made again (with another kernel of the band solver, and in the
-// scalar form when it was made in the matrix form) gives the same outcome bit for
-// bit, and a known model made next still gives its own result.  telvora_renumbered
-// also gives the outcome of telvora on the same call: bit for bit when it kept the
-// node order, u to rounding (see RENUMBERTOL) when both solved it in different orders.
-// telvora_results ends in an error or in one struct with every field of its size.  A broken promise
-// prints what was broken and aborts, which the fuzzer reports as a finding.
+// One call of a module (telvora, telvora_renumbered or telvora_results) through its entry and the
+// MEX stand-in, with every promise of a call checked: it ends in an error message, or in status 0
+// or 1 with the analysis's notifications to match; nothing stays allocated, the store is empty, the
+// same call made again (with another kernel of the band solver, and in the scalar form when it was
+// made in the matrix form) gives the same outcome bit for bit, and a known model made next still
+// gives its own result.  telvora_renumbered also gives the outcome of telvora on the same call: bit
+// for bit when it kept the node order, u to rounding (see RENUMBERTOL) when both solved it in
+// different orders. telvora_results ends in an error or in one struct with every field of its size.
+// A broken promise prints what was broken and aborts, which the fuzzer reports as a finding.
 #ifndef TELVORA_FUZZ_FUZZCALL_H
 #define TELVORA_FUZZ_FUZZCALL_H
 

@@ -219,20 +219,20 @@ std::vector<Seed> seeds()
             if (x.name == name) return x;
         return Seed{};
     };
-    for (const char* name : {"bar10-strip-twoends", "bar10-truss", "bar10-skew", "frame10020-portal",
-                             "tri2036-field", "tri2036-scalarform", "quad1037-strip",
-                             "mixed-frame-triangle-bars", "bar10-mechanism"}) {
+    for (const char* name :
+         {"bar10-strip-twoends", "bar10-truss", "bar10-skew", "frame10020-portal", "tri2036-field",
+          "tri2036-scalarform", "quad1037-strip", "mixed-frame-triangle-bars", "bar10-mechanism"}) {
         Seed r = find(name);
         r.name = std::string("renumbered-") + name;
         r.call.module = callcodec::RENUMBERED;
         s.push_back(r);
     }
     // telvora_results with the u that telvora gives, one model of every element type.
-    for (const char* name : {"bar10-truss", "bar11-prestrain", "bar110-tripod", "beam15-scalarform",
-                             "beam17-foundation", "beam10015-cantilever", "frame20-portal",
-                             "frame10020-portal", "spaceframe120-cantilever", "tri1036-plate",
-                             "tri2036-field", "quad1037-strip", "quad1416-square",
-                             "mixed-frame-triangle-bars"}) {
+    for (const char* name :
+         {"bar10-truss", "bar11-prestrain", "bar110-tripod", "beam15-scalarform",
+          "beam17-foundation", "beam10015-cantilever", "frame20-portal", "frame10020-portal",
+          "spaceframe120-cantilever", "tri1036-plate", "tri2036-field", "quad1037-strip",
+          "quad1416-square", "mixed-frame-triangle-bars"}) {
         Seed r = find(name);
         const Outcome o = runchecked(r.call);
         r.name = std::string("results-") + name;
