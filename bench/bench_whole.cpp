@@ -11,8 +11,9 @@
 //   conditions  mean diagonal, springs, supports
 //   factor      decomp_p
 //   subst       subst_p
-// and "whole" is one call of solvemod_p on fresh copies of the arrays; the best of
-// --reps runs of each.  The output names the processor and prints one line per
+// and "whole" is one call of solvemod_p on fresh copies of the arrays.  Of --reps
+// runs, the phases of the run whose phases took least in all and the best whole are
+// printed.  The output names the processor and prints one line per
 // model; bench/whole.sh runs it built from two trees, alternately, side by side.
 //
 // Usage: bench_whole [--reps=N] [model ...]   models: quad-strip-4 ... (see below)
@@ -250,9 +251,15 @@ int main(int argc, char** argv)
             solvemod_p(view);
 #endif
             p.whole = wall() - t;
-            double* b = &best.setup;
-            const double* v = &p.setup;
-            for (int k = 0; k < 7; ++k) b[k] = std::min(b[k], v[k]);
+            // The phases of the run whose phases took least in all, so that the
+            // assembly (a difference within one run) stays consistent; whole on its own.
+            const double sum =
+                p.setup + p.elements + p.assembly + p.conditions + p.factor + p.subst;
+            const double bestsum = best.setup + best.elements + best.assembly + best.conditions +
+                                   best.factor + best.subst;
+            const double whole = std::min(best.whole, p.whole);
+            if (sum < bestsum) best = p;
+            best.whole = whole;
         }
         std::printf("| %s | %d | %d | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f |\n", m->name,
                     n, hbw, best.elements, best.assembly, best.conditions, best.factor, best.subst,

@@ -65,6 +65,15 @@ void beamaxis(BeamKind kind, double L, const double* ep, double* Ke, double* f, 
     }
 }
 
+// T M T for a 4 x 4 matrix M with T = diag(1, -1, 1, -1): the entries that couple a
+// displacement with a rotation change sign.
+void turnaround(double* M)
+{
+    for (int p = 0; p < 4; ++p)
+        for (int q = 0; q < 4; ++q)
+            if ((p + q) % 2 == 1) M[p * 4 + q] = -M[p * 4 + q];
+}
+
 int beam(int elnum, const double* ex, const double* ep, double* Ke, double* fe, double* Me,
          BeamKind kind)
 {
@@ -78,16 +87,12 @@ int beam(int elnum, const double* ex, const double* ep, double* Ke, double* fe, 
     // is -phi: T = diag(1, -1, 1, -1) turns the element into the global sense
     // (Ke := T Ke T, fe := T fe, Me := T Me T).
     if (x2 < x1) {
-        for (int p = 0; p < 4; ++p)
-            for (int q = 0; q < 4; ++q)
-                if ((p + q) % 2 == 1) Ke[p * 4 + q] = -Ke[p * 4 + q];
+        turnaround(Ke);
         if (kind != massbeam) {
             fe[1] = -fe[1];
             fe[3] = -fe[3];
         } else if (Me != nullptr) {
-            for (int p = 0; p < 4; ++p)
-                for (int q = 0; q < 4; ++q)
-                    if ((p + q) % 2 == 1) Me[p * 4 + q] = -Me[p * 4 + q];
+            turnaround(Me);
         }
     }
     return 1;
