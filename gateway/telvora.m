@@ -128,7 +128,10 @@
 %     die Bandbreite. Es wird kein Fehler ausgeloest, aber eine Warnung nennt
 %     den Grund.
 %   - Elemente, deren Typ nicht bestimmt werden kann oder nicht zum Modell
-%     passt, und entartete Elemente (Laenge unter 1e-8, Dreieck ohne Flaeche)
+%     passt, und entartete Elemente (Laenge unter 1e-8, Dreieck ohne Flaeche,
+%     Viereck, dessen Jacobi-Determinante an den Knoten oder Gausspunkten das
+%     Vorzeichen wechselt oder nahezu verschwindet, etwa ein konkaves oder
+%     ueberschlagenes Viereck; im Uhrzeigersinn numerierte Elemente gelten)
 %     werden uebergangen; eine Warnung je Aufruf nennt ihre Anzahl und die
 %     ersten Elementnummern.
 %   - Fehlerhafte Argumente (auch Felder mit mehr als zwei Dimensionen und
