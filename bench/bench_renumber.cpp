@@ -2,7 +2,8 @@
 // (solverenum_p: renumbering, renumbered copies, solvemod_p, u back) on the meshes of
 // the whole-analysis benchmark (bench/octave/quadmesh.m, framegrid.m) with their nodes
 // shuffled at random, at about 1e6 equations; the half bandwidth against that of
-// numbering across the short side.  Progress lines of the analysis are not printed
+// numbering across the short side, and the analysis of the mesh numbered across
+// (solvemod_p, "across s").  Progress lines of the analysis are not printed
 // (the library's printer is silenced).
 //
 // Usage: bench_renumber [--reps=N] [--size=EQUATIONS]
@@ -92,6 +93,30 @@ Mesh mesh(bool quads, int nx, int ny, const std::vector<int>& pos)
     return m;
 }
 
+ModelView viewof(Mesh& m, double* u)
+{
+    ModelView v = {};
+    v.ndim = 2;
+    v.ndof = m.ndof;
+    v.npe = m.npe;
+    v.nep = m.nep;
+    v.nel = m.nel;
+    v.nnd = m.nnd;
+    v.xy = m.xy.data();
+    v.km = m.km.data();
+    v.et = m.et.data();
+    v.ep = m.ep.data();
+    v.kr = m.kr.data();
+    v.bk = m.bk.data();
+    v.sc = m.sc.data();
+    v.sl = m.sl.data();
+    v.sw = m.sw.data();
+    v.li = m.li.data();
+    v.pu = m.pu.data();
+    v.u = u;
+    return v;
+}
+
 int hbwof(const Mesh& m)
 {
     std::vector<int> mf(m.li);
@@ -138,7 +163,8 @@ int main(int argc, char** argv)
     std::printf("# renumbering against the whole renumbered analysis, shuffled meshes\n");
     std::printf("# CPU: %s; best of %d runs; times in s\n", cpuname().c_str(), reps);
     std::printf("| model | nx x ny | n | hbw across | hbw shuffled | hbw new | new/across | "
-                "renumber_p s | whole s | share |\n|---|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+                "renumber_p s | whole s | share | across s |\n"
+                "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
 
     struct Series {
         const char* name;
@@ -175,13 +201,13 @@ int main(int argc, char** argv)
         std::vector<int> shuffled(across);
         std::mt19937 rng(12345);
         std::shuffle(shuffled.begin(), shuffled.end(), rng);
-        const Mesh good = mesh(s.quads, nx, ny, across);
+        Mesh good = mesh(s.quads, nx, ny, across);
         Mesh m = mesh(s.quads, nx, ny, shuffled);
         const int target = hbwof(good);
 
         std::vector<int> newof(nnd);
         std::vector<double> u(static_cast<std::size_t>(nnd) * m.ndof);
-        double tren = 1e30, twhole = 1e30;
+        double tren = 1e30, twhole = 1e30, tacross = 1e30;
         int hbwuser = 0, hbwnew = 0;
         for (int r = 0; r < reps; ++r) {
             Clock::time_point t0 = Clock::now();
@@ -189,32 +215,18 @@ int main(int argc, char** argv)
                        newof.data(), hbwuser, hbwnew);
             tren = std::min(tren, seconds(t0));
             t0 = Clock::now();
-            ModelView v = {};
-            v.ndim = 2;
-            v.ndof = m.ndof;
-            v.npe = m.npe;
-            v.nep = m.nep;
-            v.nel = m.nel;
-            v.nnd = m.nnd;
-            v.xy = m.xy.data();
-            v.km = m.km.data();
-            v.et = m.et.data();
-            v.ep = m.ep.data();
-            v.kr = m.kr.data();
-            v.bk = m.bk.data();
-            v.sc = m.sc.data();
-            v.sl = m.sl.data();
-            v.sw = m.sw.data();
-            v.li = m.li.data();
-            v.pu = m.pu.data();
-            v.u = u.data();
+            const ModelView v = viewof(m, u.data());
             const int status = solverenum_p(v, nullptr, hbwuser, hbwnew);
             twhole = std::min(twhole, seconds(t0));
             if (status != 1) std::printf("# %s: status %d\n", s.name, status);
+            t0 = Clock::now();
+            solvemod_p(viewof(good, u.data()));
+            tacross = std::min(tacross, seconds(t0));
         }
-        std::printf("| %s | %d x %d | %d | %d | %d | %d | %.3f | %.4f | %.3f | %.1f %% |\n", s.name,
-                    nx, ny, nnd * m.ndof, target, hbwuser, hbwnew,
-                    static_cast<double>(hbwnew) / target, tren, twhole, 100.0 * tren / twhole);
+        std::printf("| %s | %d x %d | %d | %d | %d | %d | %.3f | %.4f | %.3f | %.1f %% | %.3f |\n",
+                    s.name, nx, ny, nnd * m.ndof, target, hbwuser, hbwnew,
+                    static_cast<double>(hbwnew) / target, tren, twhole, 100.0 * tren / twhole,
+                    tacross);
         std::fflush(stdout);
     }
     return 0;

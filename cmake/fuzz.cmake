@@ -1,4 +1,4 @@
-# Coverage-guided fuzzing of whole calls (fuzz/): libFuzzer with AddressSanitizer and
+# Coverage-guided fuzzing of whole calls of every module (fuzz/): libFuzzer with AddressSanitizer and
 # UndefinedBehaviorSanitizer.  Only in a build configured with clang and
 # -DTELVORA_FUZZ=ON; every other build ignores this file.
 #
@@ -19,11 +19,23 @@ set(TELVORA_FUZZ_DIR ${PROJECT_SOURCE_DIR}/fuzz)
 set(TELVORA_FUZZ_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all
                             -fno-omit-frame-pointer -g)
 
-# The module with coverage instrumentation, the entry point and the MEX stand-in.
+# Every module's entry point, renamed fuzzentry_<module> so that one fuzzer calls them all.
+set(TELVORA_FUZZ_ENTRIES)
+foreach(name ${TELVORA_MODULES})
+  add_library(telvora_fuzzentry_${name} OBJECT ${TELVORA_ENTRY_${name}})
+  target_compile_definitions(telvora_fuzzentry_${name} PRIVATE mexFunction=fuzzentry_${name})
+  target_include_directories(telvora_fuzzentry_${name} PRIVATE ${PROJECT_SOURCE_DIR}
+                             ${PROJECT_SOURCE_DIR}/tests/mexstub)
+  target_compile_options(telvora_fuzzentry_${name} PRIVATE -fsanitize=fuzzer-no-link
+                         ${TELVORA_FUZZ_SANITIZERS})
+  list(APPEND TELVORA_FUZZ_ENTRIES $<TARGET_OBJECTS:telvora_fuzzentry_${name}>)
+endforeach()
+
+# The modules with coverage instrumentation, their entry points and the MEX stand-in.
 add_library(telvora_fuzzcore STATIC
   ${TELVORA_SOURCES}
   ${TELVORA_HOST_SOURCES}
-  ${TELVORA_ENTRY_telvora}
+  ${TELVORA_FUZZ_ENTRIES}
   ${PROJECT_SOURCE_DIR}/tests/mexstub/mexstub.cpp
   ${TELVORA_FUZZ_DIR}/fuzzcall.cpp)
 target_include_directories(telvora_fuzzcore PUBLIC ${PROJECT_SOURCE_DIR}

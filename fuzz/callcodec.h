@@ -1,9 +1,10 @@
-// The byte form of one call of the module, shared by the fuzzer and the seed
+// The byte form of one call of a module, shared by the fuzzer and the seed
 // generator: the fuzzer decodes whatever bytes it is given, the generator encodes
 // valid models so that mutations start from calls that reach the analysis.
 //
 // Layout:
-//   byte 0        requested outputs: {2, 1, 3, 0}[b & 3]
+//   byte 0        requested outputs: {2, 1, 3, 0}[b & 3]; the module called:
+//                 (b >> 2) % MODULES (telvora, telvora_renumbered, telvora_results)
 //   byte 1        number of arguments, b % 21
 //   per argument  class byte, rows byte, columns byte, then the rows*columns values
 //
@@ -37,6 +38,10 @@ namespace callcodec {
 
 const std::size_t MAXENTRIES = 256;
 
+// The modules, in the order of the first byte.
+enum Module { TELVORA = 0, RENUMBERED = 1, RESULTS = 2 };
+const int MODULES = 3;
+
 struct Arg {
     mxstub_kind kind;
     std::size_t m, n;
@@ -46,6 +51,7 @@ struct Arg {
 struct Call {
     int nlhs;
     std::vector<Arg> args;
+    int module = TELVORA;
 };
 
 inline const int* nlhstable()
@@ -174,7 +180,9 @@ inline bool toobig(std::size_t m, std::size_t n)
 inline void decode(const std::uint8_t* data, std::size_t size, Call& call)
 {
     Reader r(data, size);
-    call.nlhs = nlhstable()[r.byte() & 3];
+    const int first = r.byte();
+    call.nlhs = nlhstable()[first & 3];
+    call.module = (first >> 2) % MODULES;
     int nrhs = r.byte() % 21;
     call.args.clear();
     for (int i = 0; i < nrhs; ++i) {
@@ -230,8 +238,8 @@ inline bool encode(const Call& call, std::vector<std::uint8_t>& out)
     int sel = -1;
     for (int i = 0; i < 4; ++i)
         if (nlhstable()[i] == call.nlhs) sel = i;
-    if (sel < 0 || call.args.size() > 20) return false;
-    out.push_back(static_cast<std::uint8_t>(sel));
+    if (sel < 0 || call.args.size() > 20 || call.module < 0 || call.module >= MODULES) return false;
+    out.push_back(static_cast<std::uint8_t>(sel | call.module << 2));
     out.push_back(static_cast<std::uint8_t>(call.args.size()));
     for (const Arg& a : call.args) {
         int k = -1;

@@ -11,7 +11,28 @@
 #include "model/model.h"
 #include "report/report.h"
 
+// The entry points of the modules, each compiled under its own name (cmake/fuzz.cmake).
+extern "C" {
+void fuzzentry_telvora(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
+void fuzzentry_telvora_renumbered(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
+void fuzzentry_telvora_results(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
+}
+
 namespace {
+
+using Entry = void (*)(int, mxArray**, int, const mxArray**);
+const Entry ENTRIES[callcodec::MODULES] = {fuzzentry_telvora, fuzzentry_telvora_renumbered,
+                                           fuzzentry_telvora_results};
+
+// The fields of telvora_results' struct: name, rows (0 nnd, 1 nel, 2 one), columns
+// (-1 ndof) and the pages of a third dimension (0 for none).
+struct Field {
+    const char* name;
+    int rows, cols, pages;
+};
+const Field FIELDS[] = {{"reactions", 0, -1, 0},   {"residual", 2, 1, 0},    {"forces", 1, 12, 0},
+                        {"stress", 1, 3, 9},       {"nodalstress", 0, 4, 0}, {"gradient", 1, 2, 0},
+                        {"nodalgradient", 0, 2, 0}};
 
 // Failure notifications (400, id) of the running call, in order.
 std::vector<int> failures;
@@ -62,6 +83,28 @@ bool readable(const std::string& s)
     return true;
 }
 
+// Checks the struct of telvora_results and appends the values of its fields to o.u.
+void takestruct(const mxArray* r, Outcome& o)
+{
+    const std::size_t counts[3] = {static_cast<std::size_t>(model.nnd),
+                                   static_cast<std::size_t>(model.nel), 1};
+    for (const Field& f : FIELDS) {
+        const mxArray* v = mxGetField(r, 0, f.name);
+        if (!v) broken("a field of the results is missing", f.name);
+        const std::size_t want[3] = {
+            counts[f.rows],
+            f.cols < 0 ? static_cast<std::size_t>(model.ndof) : static_cast<std::size_t>(f.cols),
+            static_cast<std::size_t>(f.pages)};
+        const std::size_t nd = mxGetNumberOfDimensions(v);
+        const mwSize* dims = mxGetDimensions(v);
+        if (nd != (f.pages ? 3u : 2u) || dims[0] != want[0] || dims[1] != want[1] ||
+            (f.pages && dims[2] != want[2]))
+            broken("a field of the results has the wrong size", f.name);
+        const double* p = mxGetPr(v);
+        o.u.insert(o.u.end(), p, p + mxGetM(v) * mxGetN(v));
+    }
+}
+
 Outcome runonce(const callcodec::Call& call)
 {
     std::vector<mxArray*> in;
@@ -71,17 +114,19 @@ Outcome runonce(const callcodec::Call& call)
         in.push_back(mxstub_create(a.kind, a.m, a.n, v.empty() ? nullptr : v.data()));
     }
     mxArray* out[4] = {nullptr, nullptr, nullptr, nullptr};
+    const bool results = call.module == callcodec::RESULTS;
 
     const long blocks = liveblocks_p();
     const long arrays = mxstub_live();
     setfailat_p(declaredbytes(call) > MODELBYTES ? 1 : 0);
     failures.clear();
+    mxstub_clear();
     setobserver_p(observe);
 
     Outcome o;
     try {
-        mexFunction(call.nlhs, out, static_cast<int>(in.size()),
-                    const_cast<const mxArray**>(in.data()));
+        ENTRIES[call.module](call.nlhs, out, static_cast<int>(in.size()),
+                             const_cast<const mxArray**>(in.data()));
     } catch (const mexstub_error& e) {
         o.raised = true;
         o.text = e.what();
@@ -94,21 +139,34 @@ Outcome runonce(const callcodec::Call& call)
     if (!storeempty()) broken("model arrays left in the store");
     if (liveblocks_p() != blocks) broken("blocks left allocated");
 
-    // The first checks of a call come before any argument is read.
-    const bool scalarform = !call.args.empty() && call.args[0].m == 1 && call.args[0].n == 1;
-    if (call.nlhs != 2) {
-        if (o.text != "Zwei Ausgabewerte werden von telvora erzeugt.")
+    // The first checks of a call come before any argument is read; telvora_results
+    // takes u before the model's arguments.
+    const std::size_t given = call.args.size() - (results && !call.args.empty() ? 1 : 0);
+    const callcodec::Arg* first = given > 0 ? &call.args[call.args.size() - given] : nullptr;
+    const bool scalarform = first && first->m == 1 && first->n == 1;
+    if (results ? call.nlhs > 1 : call.nlhs != 2) {
+        if (o.text != (results ? "Ein Ausgabewert wird von telvora_results erzeugt."
+                               : "Zwei Ausgabewerte werden von telvora erzeugt."))
             broken("the output count was not checked first", o.text);
-    } else if (call.args.size() < (scalarform ? 11u : 5u)) {
-        if (o.text != "Nicht genuegend Eingabewerte fuer telvora.")
+    } else if (given < (scalarform ? 11u : 5u)) {
+        if (o.text != (results ? "Nicht genuegend Eingabewerte fuer telvora_results."
+                               : "Nicht genuegend Eingabewerte fuer telvora."))
             broken("the argument count was not checked second", o.text);
     }
 
     if (o.raised) {
         if (!readable(o.text)) broken("unreadable error message", o.text);
-        if (o.text == "Unerwarteter Fehler in telvora.") broken("unexpected exception inside");
+        if (o.text.find("Unerwarteter Fehler") != std::string::npos)
+            broken("unexpected exception inside");
         if (mxstub_live() != arrays) broken("outputs created by a call that raised an error");
         if (!failures.empty()) broken("an error raised after the analysis had run");
+    } else if (results) {
+        if (call.nlhs > 1 || !out[0] || out[1]) broken("not exactly one output");
+        takestruct(out[0], o);
+        o.m = static_cast<std::size_t>(model.nnd);
+        o.n = static_cast<std::size_t>(model.nel);
+        mxDestroyArray(out[0]);
+        if (mxstub_live() != arrays) broken("more outputs than the struct");
     } else {
         if (call.nlhs != 2) broken("outputs served to a call that did not ask for two");
         if (!out[0] || !out[1]) broken("an output is missing");
@@ -138,6 +196,12 @@ Outcome runonce(const callcodec::Call& call)
         mxDestroyArray(out[0]);
         mxDestroyArray(out[1]);
         if (mxstub_live() != arrays) broken("more outputs than the two results");
+        // telvora_renumbered names the half bandwidths of both numberings.
+        long before = 0, after = 0;
+        const char* line = std::strstr(mxstub_printed(), "Umnummerierung:");
+        o.renumbered = line &&
+                       std::sscanf(line, "Umnummerierung: %ld /%ld", &before, &after) == 2 &&
+                       after < before;
     }
     for (mxArray* a : in) mxDestroyArray(a);
     return o;
@@ -153,7 +217,8 @@ bool samebits(const std::vector<double>& a, const std::vector<double>& b)
 
 double declaredbytes(const callcodec::Call& call)
 {
-    const std::vector<callcodec::Arg>& a = call.args;
+    std::vector<callcodec::Arg> a(call.args);
+    if (call.module == callcodec::RESULTS && !a.empty()) a.erase(a.begin());
     double ndim, ndof, npe, nep, nel, nnd;
     if (a.size() >= 11 && a[0].m == 1 && a[0].n == 1) {
         double d[6];
@@ -220,18 +285,70 @@ int kernelfor(const callcodec::Call& call)
 // scalar form can state; false for any other call.
 bool asscalarform(const callcodec::Call& call, callcodec::Call& out)
 {
-    const std::vector<callcodec::Arg>& a = call.args;
-    if (call.nlhs != 2 || a.size() < 5 || a.size() > 11 || (a[0].m == 1 && a[0].n == 1))
+    const std::size_t u = call.module == callcodec::RESULTS ? 1 : 0;
+    if (call.args.size() < u) return false;
+    const std::vector<callcodec::Arg> a(call.args.begin() + static_cast<long>(u), call.args.end());
+    if (call.nlhs != (u ? 1 : 2) || a.size() < 5 || a.size() > 11 || (a[0].m == 1 && a[0].n == 1))
         return false;
     const std::size_t dims[6] = {a[0].n, a[4].n, a[1].n, a[2].n, a[1].m, a[0].m};
-    out.nlhs = 2;
-    out.args.clear();
+    out.nlhs = call.nlhs;
+    out.module = call.module;
+    out.args.assign(call.args.begin(), call.args.begin() + static_cast<long>(u));
     for (std::size_t d : dims) {
         if (d > 2147483647u) return false;
         out.args.push_back(callcodec::Arg{mxstub_double, 1, 1, {static_cast<double>(d)}});
     }
     out.args.insert(out.args.end(), a.begin(), a.end());
     return true;
+}
+
+// The equilibrium residual of the model of a telvora call at the u of its outcome,
+// from telvora_results.
+double residualof(const Outcome& o, const callcodec::Call& call)
+{
+    callcodec::Call c{1, {callcodec::Arg{mxstub_double, o.m, o.n, o.u}}, callcodec::RESULTS};
+    c.args.insert(c.args.end(), call.args.begin(), call.args.end());
+    const Outcome r = runonce(c);
+    if (r.raised) broken("telvora_results refuses a model that telvora solved", r.text);
+    return r.u[o.m * o.n];
+}
+
+// telvora_renumbered against telvora on the same call: the same refusal, the same
+// outcome bit for bit in the same order, u close to telvora's when both solved it.
+void comparerenumbered(const Outcome& r, const callcodec::Call& call)
+{
+    callcodec::Call plain = call;
+    plain.module = callcodec::TELVORA;
+    const Outcome t = runonce(plain);
+    if (r.raised || t.raised) {
+        if (r.raised != t.raised || r.text != t.text)
+            broken("telvora_renumbered refuses otherwise than telvora", r.text + " | " + t.text);
+        return;
+    }
+    if (!r.renumbered) {
+        if (!same(r, t)) broken("telvora_renumbered in the same order ends otherwise than telvora");
+        return;
+    }
+    if (r.m != t.m || r.n != t.n) broken("telvora_renumbered gives u of another size");
+    if (r.status != 1.0 || t.status != 1.0) return;  // pivot tests see another order
+    // Loads near the largest double overflow in either order: only finite u compare.
+    double big = 0;
+    for (std::size_t i = 0; i < t.u.size(); ++i) {
+        if (!std::isfinite(t.u[i]) || !std::isfinite(r.u[i])) return;
+        big = std::fmax(big, std::fabs(t.u[i]));
+    }
+    std::size_t i = 0;
+    while (i < t.u.size() && std::fabs(r.u[i] - t.u[i]) <= RENUMBERTOL * big) ++i;
+    if (i == t.u.size()) return;
+    // Beyond that, an ill-conditioned model: renumbering changes the rounding of its
+    // solution, but either u must hold the model in equilibrium as well as the other.
+    const double rr = residualof(r, call), rt = residualof(t, call);
+    if (!(rr <= RESIDUALSLACK * rt || rr <= RESIDUALFLOOR)) {
+        char values[160];
+        std::snprintf(values, sizeof values, "%.17g / %.17g, residual %.3g / %.3g", r.u[i], t.u[i],
+                      rr, rt);
+        broken("telvora_renumbered's u departs from telvora's", values);
+    }
 }
 
 }  // namespace
@@ -253,6 +370,7 @@ Outcome runchecked(const callcodec::Call& call)
     callcodec::Call scalar;
     if (asscalarform(call, scalar) && !same(first, runonce(scalar)))
         broken("the scalar form of the call ends otherwise", first.text);
+    if (call.module == callcodec::RENUMBERED) comparerenumbered(first, call);
     // Nothing of a call carries over into the next one.
     if (!same(reference, runonce(known))) broken("a call changed the outcome of the next one");
     return first;

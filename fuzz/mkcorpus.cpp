@@ -1,5 +1,6 @@
 // Writes the fuzzer's seed corpus: small valid models of every element type, in both
-// call forms and with the optional arguments, each checked to end as expected.
+// call forms and with the optional arguments, for telvora, some of them also for
+// telvora_renumbered and telvora_results, each checked to end as expected.
 //
 //   telvora_mkcorpus DIR          writes the seeds into DIR
 //   telvora_mkcorpus --check DIR  checks that DIR holds exactly these seeds
@@ -203,6 +204,43 @@ std::vector<Seed> seeds()
                              mat(4, 5, {20, 2, 0, 0, 0, 1036, 3, 0, 0, 0, 10, 2, 0, 0, 0, 10, 2,
                                         0, 0, 0})}),
                  1});
+    // A strip of bars numbered from both ends at once: renumbering narrows its band.
+    s.push_back({"bar10-strip-twoends",
+                 matrixform({mat(6, 2, {0, 0, 0, 1, 1, 0, 2, 1, 2, 0, 1, 1}),
+                             mat(9, 2, {1, 2, 1, 3, 2, 3, 2, 6, 3, 6, 3, 5, 6, 5, 5, 4, 6, 4}),
+                             mat(9, 1, {100, 100, 100, 100, 100, 100, 100, 100, 100}),
+                             mat(6, 2, {1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+                             mat(6, 2, {0, 0, 0, 0, 0, 0, 0, -3, 2, 0, 0, 0})}),
+                 1});
+
+    // telvora_renumbered on models whose numbering it narrows or keeps, in both forms.
+    const auto find = [&s](const std::string& name) {
+        for (const Seed& x : s)
+            if (x.name == name) return x;
+        return Seed{};
+    };
+    for (const char* name :
+         {"bar10-strip-twoends", "bar10-truss", "bar10-skew", "frame10020-portal", "tri2036-field",
+          "tri2036-scalarform", "quad1037-strip", "mixed-frame-triangle-bars", "bar10-mechanism"}) {
+        Seed r = find(name);
+        r.name = std::string("renumbered-") + name;
+        r.call.module = callcodec::RENUMBERED;
+        s.push_back(r);
+    }
+    // telvora_results with the u that telvora gives, one model of every element type.
+    for (const char* name :
+         {"bar10-truss", "bar11-prestrain", "bar110-tripod", "beam15-scalarform",
+          "beam17-foundation", "beam10015-cantilever", "frame20-portal", "frame10020-portal",
+          "spaceframe120-cantilever", "tri1036-plate", "tri2036-field", "quad1037-strip",
+          "quad1416-square", "mixed-frame-triangle-bars"}) {
+        Seed r = find(name);
+        const Outcome o = runchecked(r.call);
+        r.name = std::string("results-") + name;
+        r.call.nlhs = 1;
+        r.call.module = callcodec::RESULTS;
+        r.call.args.insert(r.call.args.begin(), Arg{mxstub_double, o.m, o.n, o.u});
+        s.push_back(r);
+    }
     return s;
 }
 
@@ -238,7 +276,8 @@ int main(int argc, char** argv)
         callcodec::Call decoded;
         callcodec::decode(bytes.data(), bytes.size(), decoded);
         Outcome o = runchecked(decoded);
-        if (o.raised || o.status != seed.status) {
+        // telvora_results has no status.
+        if (o.raised || (seed.call.module != callcodec::RESULTS && o.status != seed.status)) {
             std::fprintf(stderr, "%s: %s%s, expected status %g\n", seed.name.c_str(),
                          o.raised ? "error " : "status ",
                          o.raised ? o.text.c_str() : std::to_string(o.status).c_str(),

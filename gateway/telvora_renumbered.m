@@ -8,12 +8,12 @@
 %
 %   Argumente, Pruefungen, Fehlermeldungen, Elementtypen und Ergebnisse sind
 %   die von telvora (siehe help telvora). Der Rechenaufwand von telvora waechst
-%   mit n * hbw^2, und die halbe Bandweite hbw folgt aus der Knotennumerierung:
-%   ein Netz, das entlang seiner langen Seite numeriert ist, rechnet um ein
-%   Vielfaches laenger als dasselbe Netz, quer zur kurzen Seite numeriert.
+%   mit n * hbw^2, und die halbe Bandweite hbw folgt aus der Knotennummerierung:
+%   ein Netz, das entlang seiner langen Seite nummeriert ist, rechnet um ein
+%   Vielfaches laenger als dasselbe Netz, quer zur kurzen Seite nummeriert.
 %   telvora_renumbered sucht vor der Berechnung eine Knotenreihenfolge mit
 %   kleiner halber Bandweite, rechnet das Modell in dieser Reihenfolge und gibt
-%   u in der Numerierung des Aufrufs zurueck: Zeile k von u gehoert wie bei
+%   u in der Nummerierung des Aufrufs zurueck: Zeile k von u gehoert wie bei
 %   telvora zu Knoten k (Zeile k von xy). u kann daher unveraendert an
 %   telvora_plot und telvora_results weitergegeben werden.
 %
@@ -21,31 +21,33 @@
 %   - Knoten, die in einem Element zusammentreffen (bei Elementen mit Typ in
 %     et Spalte 1 nur die ersten et(:,2) Knoten), sind benachbart; Knoten,
 %     deren Freiheitsgrade li koppelt, werden unmittelbar hintereinander
-%     numeriert, denn die Kopplung fasst ihre Gleichungen zusammen.
-%   - Jeder zusammenhaengende Teil des Modells wird fuer sich numeriert
+%     nummeriert, denn die Kopplung fasst ihre Gleichungen zusammen.
+%   - Jeder zusammenhaengende Teil des Modells wird fuer sich nummeriert
 %     (umgekehrter Cuthill-McKee von einem pseudo-peripheren Knoten aus und
 %     eine aus beiden Enden eines Pseudodurchmessers gebildete Stufenstruktur;
 %     die schmalere gewinnt), die Teile folgen einander in der Reihenfolge
 %     ihres kleinsten Knotens.
-%   - Ist die Numerierung des Aufrufs schon mindestens so gut, bleibt sie
+%   - Ist die Nummerierung des Aufrufs schon mindestens so gut, bleibt sie
 %     erhalten; u ist dann bitgleich mit dem von telvora.
 %   - Schraeglager, Federn, Kopplungen und vorgeschriebene Verschiebungen
 %     bleiben an ihren Knoten (sw, sl, sc, li, pu wandern mit).
-%   Der Aufwand dafuer waechst linear mit der Modellgroesse und ist gegen
-%   die Berechnung selbst gering. Bei gleicher Reihenfolge stimmt u mit dem
-%   von telvora bitgenau ueberein, sonst bis auf Rundungsfehler.
+%   Der Aufwand dafuer waechst linear mit der Modellgroesse; neben der
+%   Berechnung einer Platte ist er gering, bei sehr schmalen Streifen, deren
+%   Berechnung am wenigsten kostet, kann er ein Achtel der Rechenzeit
+%   ausmachen. Bei gleicher Reihenfolge stimmt u mit dem von telvora
+%   bitgenau ueberein, sonst bis auf Rundungsfehler.
 %
 % Ausgabe
 %   Vor den Fortschrittszeilen der Berechnung steht eine Zeile mit der halben
-%   Bandweite der Numerierung des Aufrufs und der neuen, z. B.
+%   Bandweite der Nummerierung des Aufrufs und der neuen, z. B.
 %     Halbe Bandweite vor/nach Umnummerierung:   3230 /    66
 %   Die Zeile "Halbe Bandweite: hbw =" der Berechnung nennt dann die neue.
 %   Warnungen (z. B. bei status = 0 die Gleichung, deren Pivottest scheiterte)
-%   nennen Knoten und Gleichungen in der Numerierung des Aufrufs.
+%   nennen Knoten und Gleichungen in der Nummerierung des Aufrufs.
 %   Fehlt der Speicher fuer die Umnummerierung, rechnet das Modul ohne sie
 %   und ohne diese Zeile.
 %
-% Beispiel (Streifen aus 200 x 4 Vierecken, entlang der langen Seite numeriert)
+% Beispiel (Streifen aus 200 x 4 Vierecken, entlang der langen Seite nummeriert)
 %   nx = 200; ny = 4;
 %   [i, j] = ndgrid(0:nx, 0:ny);            % Knoten (i, j): Nummer j*(nx+1)+i+1
 %   xy = [i(:), j(:)];

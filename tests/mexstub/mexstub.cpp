@@ -193,7 +193,10 @@ mxArray* mxCreateNumericArray(mwSize ndim, const mwSize* dims, mxClassID, mxComp
     mwSize n = 1;
     for (mwSize i = 1; i < ndim; ++i) n *= dims[i];
     mxArray* a = mxCreateDoubleMatrix(ndim > 0 ? dims[0] : 0, n, x);
-    a->dims.assign(dims, dims + ndim);
+    if (ndim > 2) {
+        a->nd = ndim;
+        a->dims.assign(dims, dims + ndim);
+    }
     return a;
 }
 
@@ -301,6 +304,7 @@ mxArray* mxstub_create_nd(mxstub_kind kind, mwSize ndims, const mwSize* dims,
     for (mwSize i = 1; i < ndims; ++i) n *= dims[i];
     mxArray* a = mxstub_create(kind, dims[0], n, values);
     a->nd = ndims;
+    a->dims.assign(dims, dims + ndims);
     return a;
 }
 
