@@ -183,4 +183,4 @@
 %   [status, u] = telvora(xy, km, ep, kr, bk)
 %   telvora_plot(xy, km, u)      % zeichnet das Modell unverformt und verformt
 %
-% Siehe auch: telvora_plot
+% Siehe auch: telvora_plot, telvora_results, telvora_renumbered

@@ -8,7 +8,8 @@ function [h, scale] = telvora_plot(xy, km, u, varargin)
 %   [h, scale] = telvora_plot(...)
 %
 %   xy, km wie beim Aufruf von telvora, u die Verschiebungen aus
-%   [status, u] = telvora(...). Gezeichnet wird das unverformte Modell duenn
+%   [status, u] = telvora(...) (oder telvora_renumbered, dessen u in der
+%   Knotennummerierung des Aufrufs steht). Gezeichnet wird das unverformte Modell duenn
 %   und grau, darueber das verformte mit den um scale vergroesserten
 %   Verschiebungen. h ist das Grafikfenster (figure), scale der benutzte
 %   Vergroesserungsfaktor (bei 'diagram' der Massstab der Schnittgroesse,

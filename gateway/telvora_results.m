@@ -4,7 +4,9 @@
 %   [status, u] = telvora(a{:});
 %   R = telvora_results(u, a{:})
 %
-%   u ist die Verschiebungsmatrix (nnd x ndof), die telvora geliefert hat;
+%   u ist die Verschiebungsmatrix (nnd x ndof), die telvora geliefert hat
+%   (oder telvora_renumbered: auch dessen u steht in der Knotennummerierung
+%   des Aufrufs, nichts muss umgerechnet werden);
 %   danach folgen die Argumente des telvora-Aufrufs unveraendert, in der
 %   Matrixform oder in der Skalarform, mit denselben Pruefungen und
 %   Meldungen (siehe help telvora). Ein u anderer Groesse wird mit einer
@@ -102,4 +104,4 @@
 %   R.reactions                % Auflagerkraefte an Knoten 1 und 4
 %   R.forces(:, [1 7])         % Stabkraefte N
 %
-% Siehe auch telvora, telvora_plot.
+% Siehe auch telvora, telvora_plot, telvora_renumbered.
