@@ -241,7 +241,8 @@ std::vector<Seed> seeds()
         r.call.nlhs = 1;
         r.call.module = callcodec::RESULTS;
         Arg u{mxstub_double, o.m, o.n, std::vector<double>(o.m * o.n)};
-        for (std::size_t i = 0; i < u.values.size(); ++i) u.values[i] = 0.001 * double(i % 7) - 0.003;
+        for (std::size_t i = 0; i < u.values.size(); ++i)
+            u.values[i] = 0.001 * double(i % 7) - 0.003;
         r.call.args.insert(r.call.args.begin(), u);
         s.push_back(r);
     }
