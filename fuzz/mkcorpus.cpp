@@ -227,7 +227,9 @@ std::vector<Seed> seeds()
         r.call.module = callcodec::RENUMBERED;
         s.push_back(r);
     }
-    // telvora_results with the u that telvora gives, one model of every element type.
+    // telvora_results on one model of every element type, with a u of the size that
+    // telvora gives but values of its own, so that the seeds do not change with the
+    // rounding of the analysis.
     for (const char* name :
          {"bar10-truss", "bar11-prestrain", "bar110-tripod", "beam15-scalarform",
           "beam17-foundation", "beam10015-cantilever", "frame20-portal", "frame10020-portal",
@@ -238,7 +240,10 @@ std::vector<Seed> seeds()
         r.name = std::string("results-") + name;
         r.call.nlhs = 1;
         r.call.module = callcodec::RESULTS;
-        r.call.args.insert(r.call.args.begin(), Arg{mxstub_double, o.m, o.n, o.u});
+        Arg u{mxstub_double, o.m, o.n, std::vector<double>(o.m * o.n)};
+        for (std::size_t i = 0; i < u.values.size(); ++i)
+            u.values[i] = 0.001 * double(i % 7) - 0.003;
+        r.call.args.insert(r.call.args.begin(), u);
         s.push_back(r);
     }
     return s;
