@@ -4,56 +4,20 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "modelarrays.h"
 
 namespace {
 
-// The model arrays of one analysis, in the forms the driver takes: node-major, with
-// li in label form (column order) and kr as boundary codes.  Two-node elements.
-struct LineModel {
-    int ndim, ndof, nep, nel, nnd;
-    std::vector<double> xy, ep, bk, sc, sw, pu, u;
-    std::vector<int> km, et, kr, sl, li;
-
+// Two-node elements of a model held in vectors.
+struct LineModel : ModelArrays {
     LineModel(int ndim_, int ndof_, int nep_, std::vector<double> xy_, std::vector<int> km_,
               std::vector<double> ep_)
-        : ndim(ndim_), ndof(ndof_), nep(nep_), nel(int(km_.size()) / 2),
-          nnd(int(xy_.size()) / ndim_), xy(xy_), ep(ep_), km(km_)
+        : ModelArrays(ndim_, ndof_, 2, nep_, std::move(xy_), std::move(km_), std::move(ep_))
     {
-        et.assign(nel * 5, 0);
-        kr.assign(nnd, 0);
-        sl.assign(nnd, 0);
-        sw.assign(nnd * 3, 0.0);
-        li.assign(nnd * ndof, 0);
-        bk.assign(nnd * ndof, 0.0);
-        sc.assign(nnd * ndof, 0.0);
-        pu.assign(nnd * ndof, 0.0);
-        u.assign(nnd * ndof, 0.0);
-    }
-    int solve()
-    {
-        ModelView view = {};
-        view.ndim = ndim;
-        view.ndof = ndof;
-        view.npe = 2;
-        view.nep = nep;
-        view.nel = nel;
-        view.nnd = nnd;
-        view.xy = xy.data();
-        view.km = km.data();
-        view.et = et.data();
-        view.ep = ep.data();
-        view.kr = kr.data();
-        view.bk = bk.data();
-        view.sc = sc.data();
-        view.sl = sl.data();
-        view.sw = sw.data();
-        view.li = li.data();
-        view.pu = pu.data();
-        view.u = u.data();
-        return solvemod_p(view);
     }
 };
 

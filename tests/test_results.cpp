@@ -3,69 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "analysis/analysis.h"
 #include "analysis/results.h"
 #include "model/memory.h"
+#include "modelarrays.h"
 
 namespace {
 
 // One model in the forms the driver takes (node-major; li in label form, column
 // order; kr as boundary codes), solved and then evaluated.
-struct Model {
-    int ndim, ndof, npe, nep, nel, nnd;
-    std::vector<double> xy, ep, bk, sc, sw, pu, u;
-    std::vector<int> km, et, kr, sl, li;
+struct Model : ModelArrays {
     // Results in the host's column order, as results_p fills them.
     std::vector<double> reactions, forces, stress, nodalstress, gradient, nodalgradient;
     double residual = 0.0;
 
     Model(int ndim_, int ndof_, int npe_, int nep_, std::vector<double> xy_, std::vector<int> km_,
           std::vector<double> ep_)
-        : ndim(ndim_),
-          ndof(ndof_),
-          npe(npe_),
-          nep(nep_),
-          nel(int(km_.size()) / npe_),
-          nnd(int(xy_.size()) / ndim_),
-          xy(xy_),
-          ep(ep_),
-          km(km_)
+        : ModelArrays(ndim_, ndof_, npe_, nep_, std::move(xy_), std::move(km_), std::move(ep_))
     {
-        if (ep.empty()) ep.push_back(0.0);  // never read when nep = 0
-        et.assign(nel * 5, 0);
-        kr.assign(nnd, 0);
-        sl.assign(nnd, 0);
-        sw.assign(nnd * 3, 0.0);
-        li.assign(nnd * ndof, 0);
-        bk.assign(nnd * ndof, 0.0);
-        sc.assign(nnd * ndof, 0.0);
-        pu.assign(nnd * ndof, 0.0);
-        u.assign(nnd * ndof, 0.0);
-    }
-    int solve()
-    {
-        ModelView view = {};
-        view.ndim = ndim;
-        view.ndof = ndof;
-        view.npe = npe;
-        view.nep = nep;
-        view.nel = nel;
-        view.nnd = nnd;
-        view.xy = xy.data();
-        view.km = km.data();
-        view.et = et.data();
-        view.ep = ep.data();
-        view.kr = kr.data();
-        view.bk = bk.data();
-        view.sc = sc.data();
-        view.sl = sl.data();
-        view.sw = sw.data();
-        view.li = li.data();
-        view.pu = pu.data();
-        view.u = u.data();
-        return solvemod_p(view);
     }
     // Results of the displacements in u.
     int evaluate()

@@ -2,63 +2,33 @@
 // analysis driver.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "modelarrays.h"
 
 namespace {
 
-// The model arrays of one analysis, in the forms the driver takes: node-major,
-// with li in label form and kr as boundary codes.
-struct SolidModel {
-    int ndim, ndof, npe, nep, nel, nnd;
-    std::vector<double> xy, ep, bk, sc, sw, pu, u;
-    std::vector<int> km, et, kr, sl, li;
+// A model held in vectors whose elements all have the parameter row eprow.
+std::vector<double> eachelement(const std::vector<double>& eprow, std::size_t nel)
+{
+    std::vector<double> ep;
+    for (std::size_t e = 0; e < nel; ++e) ep.insert(ep.end(), eprow.begin(), eprow.end());
+    return ep;
+}
 
+struct SolidModel : ModelArrays {
     SolidModel(int ndim_, int ndof_, int npe_, int nep_, std::vector<double> xy_,
-               std::vector<int> km_, const std::vector<double>& eprow)
-        : ndim(ndim_), ndof(ndof_), npe(npe_), nep(nep_), nel(int(km_.size()) / npe_),
-          nnd(int(xy_.size()) / ndim_), xy(std::move(xy_)), km(std::move(km_))
+               const std::vector<int>& km_, const std::vector<double>& eprow)
+        : ModelArrays(ndim_, ndof_, npe_, nep_, std::move(xy_), km_,
+                      eachelement(eprow, km_.size() / static_cast<std::size_t>(npe_)))
     {
-        for (int e = 0; e < nel; ++e) ep.insert(ep.end(), eprow.begin(), eprow.end());
-        ep.push_back(0.0);  // never read; keeps the array non-empty when nep = 0
-        et.assign(nel * 5, 0);
-        kr.assign(nnd, 0);
-        sl.assign(nnd, 0);
-        sw.assign(nnd * 3, 0.0);
-        li.assign(nnd * ndof, 0);
-        bk.assign(nnd * ndof, 0.0);
-        sc.assign(nnd * ndof, 0.0);
-        pu.assign(nnd * ndof, 0.0);
-        u.assign(nnd * ndof, 0.0);
-    }
-    int solve()
-    {
-        ModelView view = {};
-        view.ndim = ndim;
-        view.ndof = ndof;
-        view.npe = npe;
-        view.nep = nep;
-        view.nel = nel;
-        view.nnd = nnd;
-        view.xy = xy.data();
-        view.km = km.data();
-        view.et = et.data();
-        view.ep = ep.data();
-        view.kr = kr.data();
-        view.bk = bk.data();
-        view.sc = sc.data();
-        view.sl = sl.data();
-        view.sw = sw.data();
-        view.li = li.data();
-        view.pu = pu.data();
-        view.u = u.data();
-        return solvemod_p(view);
     }
 };
 
