@@ -2,6 +2,7 @@
 // displacements u, in a fixed order of steps.
 #include "analysis/analysis.h"
 
+#include <cmath>
 #include <cstdint>
 #include <ctime>
 
@@ -56,6 +57,17 @@ void notpositive(const DecompFailure& why, const int* li, int n)
         o.master = master;
         o.members = members;
     }
+}
+
+// 1 when the n displacements are all finite; otherwise u is cleared and 0 returned.
+int allfinite(double* u, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        if (std::isfinite(u[i])) continue;
+        for (int k = 0; k < n; ++k) u[k] = 0.0;
+        return 0;
+    }
+    return 1;
 }
 
 // The band of rows x width doubles, zero-filled; null when it is not obtained or when it
@@ -156,6 +168,8 @@ int solvemod_p(const ModelView& m)
     phase_p(PHASE_SOLVED);
 
     if (!empty && !displacements(band, rhs, m, n, hbw)) return interrupted(band, rhs);
+    // Loads far beyond the stiffnesses overflow the doubles: that is no solution.
+    if (!empty && !allfinite(m.u, n)) return stop(MSG_NOTFINITE, band, rhs);
 
     restli_p(li, nnd, ndof);  // a failure here does not change the outcome
     freemem_p(band);

@@ -183,7 +183,7 @@ Outcome runonce(const callcodec::Call& call)
             for (double x : o.u)
                 if (!(x == 0.0 && !std::signbit(x))) broken("status 0 with a non-zero u");
             const int last = failures.empty() ? 0 : failures.back();
-            if (last != 401 && last != 402 && last != 403 && last != 404)
+            if (last != 401 && last != 402 && last != 403 && last != 404 && last != 406)
                 broken("status 0 without the notification of a stopped analysis");
             if (last == 402 && (failures.size() < 2 || failures[failures.size() - 2] != 410))
                 broken("(400, 402) without (400, 410) before it");

@@ -45,6 +45,7 @@ constexpr const char* ERR_INTERRUPTED = "telvora:interrupted";
 constexpr const char* WARN_NOTPOSITIVE = "telvora:notPositiveDefinite";  // failed pivot test
 constexpr const char* WARN_NOMEMORY = "telvora:noMemory";        // no memory inside the analysis
 constexpr const char* WARN_SKIPPED = "telvora:elementsSkipped";  // elements passed over
+constexpr const char* WARN_NOTFINITE = "telvora:notFinite";      // displacements beyond the doubles
 
 // A warning for the user: its identifier and its text.
 struct Gwwarning {

@@ -130,6 +130,14 @@ int gwwarnings_p(int ndof, Gwwarning* out, int max)
     }
     if (o.stopped == MSG_NOTPOSITIVE) {
         if (Gwwarning* w = next()) notpositive(*w, o, ndof);
+    } else if (o.stopped == MSG_NOTFINITE) {
+        if (Gwwarning* w = next()) {
+            w->id = WARN_NOTFINITE;
+            append(*w,
+                   "Die Verschiebungen sind nicht endlich: Lasten oder vorgeschriebene "
+                   "Verschiebungen sind fuer die Steifigkeiten so gross, dass die Rechnung den "
+                   "Zahlenbereich verlaesst (Einheiten pruefen).");
+        }
     } else if (o.stopped != 0) {
         if (Gwwarning* w = next()) nomemory(*w, o);
     }

@@ -171,6 +171,9 @@
 %                                wahrscheinlichen Ursache
 %   telvora:noMemory             status = 0: kein Speicher in der
 %                                Berechnung; beim Band mit n, hbw und Bytes
+%   telvora:notFinite            status = 0: die Verschiebungen waeren nicht
+%                                endlich (Zahlenueberlauf, etwa durch Lasten
+%                                weit jenseits der Steifigkeiten)
 %   telvora:elementsSkipped      uebergangene Elemente: Anzahl je Grund und
 %                                die ersten Elementnummern
 %

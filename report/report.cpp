@@ -23,6 +23,7 @@ const Entry catalogue[] = {
     {MSG_NOTPOSITIVE, "Systemsteifigkeitsmatrix ist nicht positiv definit"},
     {MSG_NOCONVLI, "Kein Speicherplatz (Funktion convli_p)"},
     {MSG_NORESTLI, "Kein Speicherplatz (Funktion restli_p)"},
+    {MSG_NOTFINITE, "Verschiebungen nicht endlich (Zahlenueberlauf)"},
     {MSG_NOELEMENT,
      "Kein Speicherplatz f\xfc"
      "r Elementsteifigkeitsbeziehung"},

@@ -27,6 +27,7 @@ enum MessageId {
     MSG_NOTPOSITIVE = 403,  // a pivot test failed
     MSG_NOCONVLI = 404,     // no memory in convli_p
     MSG_NORESTLI = 405,     // no memory in restli_p
+    MSG_NOTFINITE = 406,    // the displacements came out non-finite (overflow)
     MSG_NOELEMENT = 410,    // no memory for the element buffers
     MSG_SYSTEM = 420,       // the lines of the progress reports
     MSG_ROWS = 421,

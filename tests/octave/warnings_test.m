@@ -52,6 +52,22 @@
 %! endfor
 
 %!test
+%! % Loads so far beyond the stiffness that u leaves the doubles: status 0, u zero and a
+%! % warning, never status 1 with Inf or NaN.  A finite model that was reported solved.
+%! for load = [1e300, -1e300]
+%!   [s, u, msg, id, n] = analyse ([0 0; 1 0], [1 2], 1e-300, [1 1; 0 1], [0 0; load 0]);
+%!   assert (s, 0);
+%!   assert (u, zeros (2, 2));
+%!   assert (n, 1);
+%!   assert (id, "telvora:notFinite");
+%!   assert (strncmp (msg, "Die Verschiebungen sind nicht endlich", 37), msg);
+%! endfor
+%! % The same bar with a load it can carry is solved as before.
+%! [s, u] = analyse ([0 0; 1 0], [1 2], 1e-300, [1 1; 0 1], [0 0; 1e-10 0]);
+%! assert (s, 1);
+%! assert (u(2, 1), 1e290, 1e276);
+
+%!test
 %! % A band too large for the memory: its size, the advice to renumber, status 0.
 %! n = 60000;
 %! [s, u, msg, id] = analyse ([(0:n-1)' zeros(n, 1)], [1 n], 1, zeros (n, 2), zeros (n, 2));
