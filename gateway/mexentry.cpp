@@ -91,6 +91,16 @@ int mexoutcome_p(int ndof, Gwerror& err)
     return 1;
 }
 
+void mexanalysis_p(int status, mxArray* plhs[])
+{
+    const Model& md = model;
+    plhs[0] = mxCreateDoubleMatrix(1, 1, mxREAL);
+    mxGetPr(plhs[0])[0] = status == 1 ? 1.0 : 0.0;
+    plhs[1] =
+        mxCreateDoubleMatrix(static_cast<mwSize>(md.nnd), static_cast<mwSize>(md.ndof), mxREAL);
+    gwresult_p(md.u, md.nnd, md.ndof, mxGetPr(plhs[1]));
+}
+
 void mexrun_p(MexWork work, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[],
               const Gwmodule& module)
 {

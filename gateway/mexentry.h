@@ -41,6 +41,18 @@ void mexwarn_p(const char* id, const char* text);
 // freedom per node) for mexrun_p and returns 1.
 int mexoutcome_p(int ndof, Gwerror& err);
 
+// The two outputs of an analysis in the host's layout: the status as a 1 x 1 matrix
+// and the store's u as an nnd x ndof matrix in column order.
+void mexanalysis_p(int status, mxArray* plhs[]);
+
+// A Windows build outside MATLAB's mex (which exports the entry itself) marks the entry
+// point of each module for export from its DLL.
+#if defined(_WIN32) && !defined(MATLAB_MEX_FILE)
+#define TELVORA_EXPORT __declspec(dllexport)
+#else
+#define TELVORA_EXPORT
+#endif
+
 // 1 when the host has an interrupt (Ctrl-C) pending, which it then takes as handled:
 // the call ends with ERR_INTERRUPTED instead.  A host without an interrupt flag (the
 // MEX stand-in of the tests) never has one.  mexrun_p hands it to the library's poll.

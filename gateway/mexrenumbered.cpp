@@ -7,12 +7,6 @@
 #include "gateway/gateway.h"
 #include "model/model.h"
 
-#if defined(_WIN32) && !defined(MATLAB_MEX_FILE)
-#define TELVORA_EXPORT __declspec(dllexport)
-#else
-#define TELVORA_EXPORT
-#endif
-
 namespace {
 
 void hostline(const char* text) { mexPrintf("%s", text); }
@@ -22,17 +16,12 @@ int analyse(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], Gwerror&
     Gwarg args[GWARGS] = {};
     mexdescribeall_p(nlhs, nrhs, prhs, args);
     if (!gwconvert_p(nlhs, nrhs, args, err)) return 0;
-    Model& md = model;
     int hbwuser = 0, hbwnew = 0;
     const int status = solverenum_p(storeview_p(), hostline, hbwuser, hbwnew);
     // Interrupted: an error instead of the outputs; otherwise the warnings of telvora,
     // naming nodes and equations in the caller's numbering.
-    if (!mexoutcome_p(md.ndof, err)) return 0;
-    plhs[0] = mxCreateDoubleMatrix(1, 1, mxREAL);
-    mxGetPr(plhs[0])[0] = status == 1 ? 1.0 : 0.0;
-    plhs[1] = mxCreateDoubleMatrix(static_cast<mwSize>(md.nnd), static_cast<mwSize>(md.ndof),
-                                   mxREAL);
-    gwresult_p(md.u, md.nnd, md.ndof, mxGetPr(plhs[1]));
+    if (!mexoutcome_p(model.ndof, err)) return 0;
+    mexanalysis_p(status, plhs);
     return 1;
 }
 

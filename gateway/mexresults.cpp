@@ -13,12 +13,6 @@
 #include "gateway/gateway.h"
 #include "model/model.h"
 
-#if defined(_WIN32) && !defined(MATLAB_MEX_FILE)
-#define TELVORA_EXPORT __declspec(dllexport)
-#else
-#define TELVORA_EXPORT
-#endif
-
 namespace {
 
 const Gwmodule RESULTS = {"telvora_results", 1};
