@@ -65,14 +65,17 @@ int counted(const int* et, int e, int npe)
 struct Graph {
     int nv;
     int* vid;      // nnd: vertex of each node
-    sz* memstart;  // nv + 1
+    sz* memstart;  // nv + 1; null when every vertex is one node
     int* members;  // nnd
     sz* adjstart;  // nv + 1
     int* adj;
 };
 
 int degree(const Graph& g, int v) { return static_cast<int>(g.adjstart[v + 1] - g.adjstart[v]); }
-int weight(const Graph& g, int v) { return static_cast<int>(g.memstart[v + 1] - g.memstart[v]); }
+int weight(const Graph& g, int v)
+{
+    return g.memstart == nullptr ? 1 : static_cast<int>(g.memstart[v + 1] - g.memstart[v]);
+}
 
 int findroot(int* parent, int k)
 {
@@ -113,17 +116,19 @@ int buildgraph(const int* km, const int* et, const int* mf, int nel, int npe, in
     int* first = take<int>(work, nodes);
     g.vid = take<int>(keep, nodes);
     g.members = take<int>(keep, nodes);
-    g.memstart = take<sz>(keep, nodes + 1);
+    g.memstart = nullptr;
     if (work.failed || keep.failed) return release(work), 0;
 
     // Nodes joined by a coupled group form one vertex; first numbering: in the order of
     // the lowest node.
     for (int k = 0; k < nnd; ++k) parent[k] = k;
+    bool joined = false;  // without any group, node k is vertex k
     for (sz i = 0; i < t; ++i) {
         if (static_cast<sz>(mf[i]) <= i || mf[i] < 0) continue;
         int a = findroot(parent, static_cast<int>(i / ndof));
         int b = findroot(parent, mf[i] / ndof);
         if (a != b) parent[a < b ? b : a] = a < b ? a : b;
+        joined = joined || a != b;
     }
     g.nv = 0;
     for (int k = 0; k < nnd; ++k) first[k] = -1;
@@ -157,7 +162,7 @@ int buildgraph(const int* km, const int* et, const int* mf, int nel, int npe, in
             int node = km[static_cast<sz>(e) * row + p];
             at[p] = -1;
             if (static_cast<int>(p) >= f || f < 2 || node < 1 || node > nnd) continue;
-            int v = g.vid[node - 1];
+            int v = joined ? g.vid[node - 1] : node - 1;
             if (newid[v] < 0) newid[v] = next++;
             at[p] = newid[v];
             ++valid;
@@ -167,12 +172,22 @@ int buildgraph(const int* km, const int* et, const int* mf, int nel, int npe, in
     for (sz v = 0; v < nv; ++v)
         if (newid[v] < 0) newid[v] = next++;
     if (!incidence(ev, ne, row, nv, work, incstart, inc)) return release(work), 0;
-    for (int k = 0; k < nnd; ++k) g.vid[k] = newid[g.vid[k]];
-    for (int k = 0; k < nnd; ++k) ++g.memstart[g.vid[k] + 1];
-    for (sz v = 0; v < nv; ++v) g.memstart[v + 1] += g.memstart[v];
-    int* place = first;  // reused: the next free place of each vertex
-    for (sz v = 0; v < nv; ++v) place[v] = static_cast<int>(g.memstart[v]);
-    for (int k = 0; k < nnd; ++k) g.members[place[g.vid[k]]++] = k;
+    if (joined) {
+        g.memstart = take<sz>(keep, nv + 1);
+        if (keep.failed) return release(work), 0;
+        for (int k = 0; k < nnd; ++k) g.vid[k] = newid[g.vid[k]];
+        for (int k = 0; k < nnd; ++k) ++g.memstart[g.vid[k] + 1];
+        for (sz v = 0; v < nv; ++v) g.memstart[v + 1] += g.memstart[v];
+        int* place = first;  // reused: the next free place of each vertex
+        for (sz v = 0; v < nv; ++v) place[v] = static_cast<int>(g.memstart[v]);
+        for (int k = 0; k < nnd; ++k) g.members[place[g.vid[k]]++] = k;
+    } else {
+        // One node per vertex: a single pass.
+        for (int k = 0; k < nnd; ++k) {
+            g.vid[k] = newid[k];
+            g.members[newid[k]] = k;
+        }
+    }
 
     // Neighbours: every other vertex of the elements at a vertex, once, written in one
     // pass into room for all repetitions.
@@ -460,8 +475,9 @@ void bylevels(const Graph& g, int root, const int* part, int count, int k, Work&
     reverse(out, count);
 }
 
-// Orders the part that holds vertex first into w.best; returns its vertex count.
-int orderpart(const Graph& g, int first, Work& w)
+// Orders the part that holds vertex first into w.best; returns its vertex count and in
+// width the part's half bandwidth in nodes.
+int orderpart(const Graph& g, int first, Work& w, int& width)
 {
     int* la = w.la;
     int* lb = w.lb;
@@ -471,6 +487,7 @@ int orderpart(const Graph& g, int first, Work& w)
     if (count == 1) {
         w.best[0] = first;
         la[first] = -1;
+        width = weight(g, first) - 1;
         return 1;
     }
     // A pseudo-peripheral vertex r: from the end of the search, the vertices of lowest
@@ -483,6 +500,7 @@ int orderpart(const Graph& g, int first, Work& w)
     int depth = la[qa[count - 1]];
     int* spare = w.lc;
     int chosen = -1, narrowest = count + 1;
+    int combined = -1;  // the end whose combined levels w.lev holds
     for (int round = 0; round < 16; ++round) {
         nends = 0;
         for (int i = count - 1; i >= 0 && la[qa[i]] == depth; --i) {
@@ -510,6 +528,7 @@ int orderpart(const Graph& g, int first, Work& w)
             }
             v.lb = lb;
             int levels = combine(g, qa, count, depth, v);
+            combined = ends[e];
             int* drop = lb;
             if (levels < narrowest) {
                 narrowest = levels;
@@ -525,22 +544,25 @@ int orderpart(const Graph& g, int first, Work& w)
         for (int i = 0; i < count; ++i) lb[qb[i]] = spare[qb[i]] = -1;
         r = deeper;
         depth = la[qa[count - 1]];
-        chosen = -1;  // the ends of a deeper search are still to be found
+        chosen = combined = -1;  // the ends of a deeper search are still to be found
         narrowest = count + 1;
     }
 
     rcm(g, r, count, w, w.best);
-    int width = partwidth(g, w.best, count, w.start);
+    width = partwidth(g, w.best, count, w.start);
     if (chosen >= 0) {
         Work v = w;
         v.la = la;
         v.lb = spare;
         v.qa = qa;
         v.qb = qb;
-        combine(g, qa, count, depth, v);
+        if (combined != chosen) combine(g, qa, count, depth, v);
         bylevels(g, r, qa, count, depth, v, w.cand);
-        if (partwidth(g, w.cand, count, w.start) < width)
+        int levelled = partwidth(g, w.cand, count, w.start);
+        if (levelled < width) {
+            width = levelled;
             std::memcpy(w.best, w.cand, static_cast<sz>(count) * sizeof(int));
+        }
     }
     for (int i = 0; i < count; ++i) {
         la[qa[i]] = -1;
@@ -554,6 +576,10 @@ int orderpart(const Graph& g, int first, Work& w)
 // newof for a vertex order of the whole graph.
 void assignnodes(const Graph& g, const int* order, int* newof)
 {
+    if (g.memstart == nullptr) {
+        for (int i = 0; i < g.nv; ++i) newof[g.members[order[i]]] = i;
+        return;
+    }
     int next = 0;
     for (int i = 0; i < g.nv; ++i) {
         int v = order[i];
@@ -701,11 +727,13 @@ int renumber_p(const int* km, const int* et, const int* li, int nel, int npe, in
     for (sz v = 0; v < nv; ++v) w.la[v] = w.lb[v] = w.lc[v] = w.lev[v] = -1;
 
     // The parts one after another, in the order of their lowest node.
-    int placed = 0;
-    for (int k = 0; k < nnd; ++k) {
+    int placed = 0, widest = 0;
+    for (int k = 0; k < nnd && placed < g.nv; ++k) {
         int v = g.vid[k];
         if (inpart[v]) continue;
-        int count = orderpart(g, v, w);
+        int width = 0;
+        int count = orderpart(g, v, w, width);
+        widest = std::max(widest, width);
         for (int i = 0; i < count; ++i) {
             order[placed + i] = w.best[i];
             inpart[w.best[i]] = 1;
@@ -714,9 +742,13 @@ int renumber_p(const int* km, const int* et, const int* li, int nel, int npe, in
     }
     assignnodes(g, order, newof);
 
-    // The new numbering's half bandwidth exactly as the analysis will compute it.
+    // The new numbering's half bandwidth exactly as the analysis will compute it: without
+    // coupling the widest spread of an element's nodes is that of the graph's edges.
     release(keep);
-    int renumbered = numberedhbw(km, et, li, nel, npe, ndof, nnd, newof, mf);
+    bool coupled = false;
+    for (sz i = 0; i < t && !coupled; ++i) coupled = li[i] != 0;
+    int renumbered = coupled ? numberedhbw(km, et, li, nel, npe, ndof, nnd, newof, mf)
+                             : ndof * (widest + 1);
     release(forms);
     if (renumbered < 0) {
         for (int k = 0; k < nnd; ++k) newof[k] = k;
