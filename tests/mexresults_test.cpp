@@ -8,38 +8,10 @@
 
 #include "analysis/results.h"
 #include "mex.h"
+#include "mexcall.h"
 #include "model/memory.h"
 
 namespace {
-
-struct Call {
-    std::vector<mxArray*> in;
-    mxArray* out[2] = {nullptr, nullptr};
-    bool raised = false;
-    std::string error, id;
-
-    ~Call()
-    {
-        for (mxArray* a : in) mxDestroyArray(a);
-        for (mxArray* a : out) mxDestroyArray(a);
-    }
-    Call& arg(std::size_t m, std::size_t n, std::vector<double> v, mxstub_kind k = mxstub_double)
-    {
-        in.push_back(mxstub_create(k, m, n, v.empty() ? nullptr : v.data()));
-        return *this;
-    }
-    void run(int nlhs)
-    {
-        try {
-            mexFunction(nlhs, out, static_cast<int>(in.size()),
-                        const_cast<const mxArray**>(in.data()));
-        } catch (const mexstub_error& e) {
-            raised = true;
-            error = e.what();
-            id = e.id();
-        }
-    }
-};
 
 // The plane truss with spring, prescribed and coupled displacements (column order),
 // after its displacement matrix u.

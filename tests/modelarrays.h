@@ -10,6 +10,33 @@
 
 #include "analysis/analysis.h"
 
+// The view of a model whose dimensions and arrays are members of these names (vectors
+// of the forms the driver takes), with its displacements in u.
+template <class Vectors>
+ModelView vectorview(Vectors& m, double* u)
+{
+    ModelView v = {};
+    v.ndim = m.ndim;
+    v.ndof = m.ndof;
+    v.npe = m.npe;
+    v.nep = m.nep;
+    v.nel = m.nel;
+    v.nnd = m.nnd;
+    v.xy = m.xy.data();
+    v.km = m.km.data();
+    v.et = m.et.data();
+    v.ep = m.ep.data();
+    v.kr = m.kr.data();
+    v.bk = m.bk.data();
+    v.sc = m.sc.data();
+    v.sl = m.sl.data();
+    v.sw = m.sw.data();
+    v.li = m.li.data();
+    v.pu = m.pu.data();
+    v.u = u;
+    return v;
+}
+
 struct ModelArrays {
     int ndim, ndof, npe, nep, nel, nnd;
     std::vector<double> xy, ep, bk, sc, sw, pu, u;
@@ -39,29 +66,7 @@ struct ModelArrays {
         u.assign(nnd * ndof, 0.0);
     }
 
-    ModelView view()
-    {
-        ModelView v = {};
-        v.ndim = ndim;
-        v.ndof = ndof;
-        v.npe = npe;
-        v.nep = nep;
-        v.nel = nel;
-        v.nnd = nnd;
-        v.xy = xy.data();
-        v.km = km.data();
-        v.et = et.data();
-        v.ep = ep.data();
-        v.kr = kr.data();
-        v.bk = bk.data();
-        v.sc = sc.data();
-        v.sl = sl.data();
-        v.sw = sw.data();
-        v.li = li.data();
-        v.pu = pu.data();
-        v.u = u.data();
-        return v;
-    }
+    ModelView view() { return vectorview(*this, u.data()); }
 
     int solve() { return solvemod_p(view()); }
 };

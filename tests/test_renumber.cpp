@@ -12,6 +12,7 @@
 #include "analysis/renumber.h"
 #include "equations/band.h"
 #include "model/memory.h"
+#include "modelarrays.h"
 #include "report/report.h"
 
 namespace {
@@ -315,25 +316,7 @@ Solved solve(const Mdl& given, bool renumbered)
     const long before = liveblocks_p();
     printed.clear();
     testing::internal::CaptureStdout();
-    ModelView v = {};
-    v.ndim = m.ndim;
-    v.ndof = m.ndof;
-    v.npe = m.npe;
-    v.nep = m.nep;
-    v.nel = m.nel;
-    v.nnd = m.nnd;
-    v.xy = m.xy.data();
-    v.km = m.km.data();
-    v.et = m.et.data();
-    v.ep = m.ep.data();
-    v.kr = m.kr.data();
-    v.bk = m.bk.data();
-    v.sc = m.sc.data();
-    v.sl = m.sl.data();
-    v.sw = m.sw.data();
-    v.li = m.li.data();
-    v.pu = m.pu.data();
-    v.u = s.u.data();
+    ModelView v = vectorview(m, s.u.data());
     s.status = renumbered ? solverenum_p(v, printline, s.hbwuser, s.hbwnew) : solvemod_p(v);
     testing::internal::GetCapturedStdout();
     s.out = printed;

@@ -1,24 +1,8 @@
 % Every message with which the module refuses a call, as Octave shows it: with the
 % prefix "telvora: ", and its error identifier.
 
-%!function [msg, id] = refusal (nout, varargin)
-%!  msg = "";
-%!  id = "";
-%!  try
-%!    if (nout == 0)
-%!      telvora (varargin{:});
-%!    else
-%!      out = cell (1, nout);
-%!      [out{:}] = telvora (varargin{:});
-%!    endif
-%!  catch err
-%!    msg = err.message;
-%!    id = err.identifier;
-%!  end_try_catch
-%!endfunction
-
 %!function check (id, expected, varargin)
-%!  [msg, got] = refusal (2, varargin{:});
+%!  [msg, got] = refusal ("telvora", 2, varargin{:});
 %!  assert (msg, ["telvora: " expected]);
 %!  assert (got, id);
 %!endfunction
@@ -38,7 +22,7 @@
 
 %!test
 %! for nout = [0 1 3]
-%!   [msg, id] = refusal (nout, a{:});
+%!   [msg, id] = refusal ("telvora", nout, a{:});
 %!   assert (msg, "telvora: Zwei Ausgabewerte werden von telvora erzeugt.");
 %!   assert (id, "telvora:outputs");
 %! endfor

@@ -1,22 +1,6 @@
 % telvora_results through the real modules: refusals of wrong calls, both call forms,
 % reactions at every kind of support, and the residual of a badly scaled model.
 
-%!function [msg, id] = refusal (nout, varargin)
-%!  msg = "";
-%!  id = "";
-%!  try
-%!    if (nout == 0)
-%!      telvora_results (varargin{:});
-%!    else
-%!      out = cell (1, nout);
-%!      [out{:}] = telvora_results (varargin{:});
-%!    endif
-%!  catch err
-%!    msg = err.message;
-%!    id = err.identifier;
-%!  end_try_catch
-%!endfunction
-
 %!shared a, s, u
 %! % The plane truss with a spring, prescribed and coupled displacements, in the
 %! % matrix form (a) and the scalar form (s), and its displacements.
@@ -47,7 +31,7 @@
 %! ids = {"outputs", "inputs", "inputs", "inputs", "badSize", "badSize", "badClass", ...
 %!        "badSize", "inputs"};
 %! for i = 1:rows (cases)
-%!   [msg, id] = refusal (cases{i, 1}, cases{i, 2}{:});
+%!   [msg, id] = refusal ("telvora_results", cases{i, 1}, cases{i, 2}{:});
 %!   assert (msg, [p cases{i, 3}]);
 %!   assert (id, ["telvora:" ids{i}]);
 %! endfor
