@@ -13,6 +13,7 @@
 #include "analysis/renumber.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,127 +87,133 @@ int findroot(int* parent, int k)
     return k;
 }
 
-// The elements at each vertex: incstart (nv + 1, zero on entry) and inc, from the
-// vertex rows ev of ne elements (-1 for no vertex).  0 = inc not obtained.
-int incidence(const int* ev, int ne, sz row, sz nv, Blocks& b, sz* incstart, int*& inc)
-{
-    const sz cells = static_cast<sz>(ne) * row;
-    for (sz c = 0; c < cells; ++c)
-        if (ev[c] >= 0) ++incstart[ev[c] + 1];
-    for (sz v = 0; v < nv; ++v) incstart[v + 1] += incstart[v];
-    inc = take<int>(b, incstart[nv]);
-    sz* next = take<sz>(b, nv);
-    if (b.failed) return 0;
-    std::memcpy(next, incstart, nv * sizeof(sz));
-    for (sz c = 0; c < cells; ++c)
-        if (ev[c] >= 0) inc[next[ev[c]]++] = static_cast<int>(c / row);
-    return 1;
-}
-
-// Builds the graph; mf is li in master form.  The vertices are numbered in the order
-// of the elements, so that the searches of the ordering walk memory close to where
-// they are.  0 = a block was not obtained.
+// Builds the graph; mf is li in master form, nullptr when nothing is coupled (each
+// node is then a vertex of its own).  The vertices are numbered in the order of the
+// elements, so that the searches of the ordering walk memory close to where they are.
+// spread: the largest difference of the node numbers that an element counts (over
+// the elements that count two nodes or more).  0 = a block was not obtained.
 int buildgraph(const int* km, const int* et, const int* mf, int nel, int npe, int ndof, int nnd,
-               Blocks& keep, Graph& g)
+               Blocks& keep, Graph& g, long long& spread)
 {
     Blocks work = {};
     const sz nodes = static_cast<sz>(nnd);
     const sz t = nodes * static_cast<sz>(ndof);
-    int* parent = take<int>(work, nodes);
-    int* first = take<int>(work, nodes);
     g.vid = take<int>(keep, nodes);
     g.members = take<int>(keep, nodes);
     g.memstart = nullptr;
-    if (work.failed || keep.failed) return release(work), 0;
+    if (keep.failed) return 0;
 
     // Nodes joined by a coupled group form one vertex; first numbering: in the order of
     // the lowest node.
-    for (int k = 0; k < nnd; ++k) parent[k] = k;
     bool joined = false;  // without any group, node k is vertex k
-    for (sz i = 0; i < t; ++i) {
-        if (static_cast<sz>(mf[i]) <= i || mf[i] < 0) continue;
-        int a = findroot(parent, static_cast<int>(i / ndof));
-        int b = findroot(parent, mf[i] / ndof);
-        if (a != b) parent[a < b ? b : a] = a < b ? a : b;
-        joined = joined || a != b;
-    }
-    g.nv = 0;
-    for (int k = 0; k < nnd; ++k) first[k] = -1;
-    for (int k = 0; k < nnd; ++k) {
-        int r = findroot(parent, k);
-        if (first[r] < 0) first[r] = g.nv++;
-        g.vid[k] = first[r];
+    int* newid = g.vid;   // new number + 1 of each vertex, 0 while it has none
+    g.nv = nnd;
+    if (mf != nullptr) {
+        int* parent = take<int>(work, nodes);
+        int* first = take<int>(work, nodes);
+        if (work.failed) return release(work), 0;
+        for (int k = 0; k < nnd; ++k) parent[k] = k;
+        for (sz i = 0; i < t; ++i) {
+            if (static_cast<sz>(mf[i]) <= i || mf[i] < 0) continue;
+            int a = findroot(parent, static_cast<int>(i / ndof));
+            int b = findroot(parent, mf[i] / ndof);
+            if (a != b) parent[a < b ? b : a] = a < b ? a : b;
+            joined = joined || a != b;
+        }
+        if (joined) {
+            g.nv = 0;
+            for (int k = 0; k < nnd; ++k) first[k] = -1;
+            for (int k = 0; k < nnd; ++k) {
+                int r = findroot(parent, k);
+                if (first[r] < 0) first[r] = g.nv++;
+                g.vid[k] = first[r];
+            }
+            newid = parent;  // reused
+            for (int k = 0; k < g.nv; ++k) newid[k] = 0;
+        }
     }
     const sz nv = static_cast<sz>(g.nv);
 
     // The vertex at each km position that the band profile counts, -1 elsewhere
-    // (elements with fewer than two counted nodes join nothing).  New numbers in the
-    // order in which the elements first name the vertices (a mesh lists its elements
-    // close to each other far more often than its nodes), the vertices of no element
-    // after them.
+    // (elements with fewer than two counted nodes join nothing), and the number of
+    // neighbour entries of each vertex with repetitions.  New numbers in the order in
+    // which the elements first name the vertices (a mesh lists its elements close to
+    // each other far more often than its nodes), the vertices of no element after them.
     const sz row = npe > 0 ? static_cast<sz>(npe) : 0;
     const int ne = nel > 0 ? nel : 0;
     int* ev = take<int>(work, static_cast<sz>(ne) * row);
-    sz* incstart = take<sz>(work, nv + 1);
-    int* inc = nullptr;
-    if (work.failed) return release(work), 0;
-    int* newid = parent;  // reused
-    for (sz v = 0; v < nv; ++v) newid[v] = -1;
+    g.adjstart = take<sz>(keep, nv + 1);
+    if (work.failed || keep.failed) return release(work), 0;
     int next = 0;
-    sz bound = 0;  // neighbour entries with repetitions
+    spread = 0;
     for (int e = 0; e < ne; ++e) {
-        int f = counted(et, e, npe);
+        const int f = counted(et, e, npe);
+        const int* nodesof = km + static_cast<sz>(e) * row;
         int* at = ev + static_cast<sz>(e) * row;
+        for (sz p = 0; p < row; ++p) at[p] = -1;
+        if (f < 2) continue;
+        int lo = nnd, hi = 1;
         sz valid = 0;
-        for (sz p = 0; p < row; ++p) {
-            int node = km[static_cast<sz>(e) * row + p];
-            at[p] = -1;
-            if (static_cast<int>(p) >= f || f < 2 || node < 1 || node > nnd) continue;
-            int v = joined ? g.vid[node - 1] : node - 1;
-            if (newid[v] < 0) newid[v] = next++;
-            at[p] = newid[v];
+        for (int p = 0; p < f; ++p) {
+            const int node = nodesof[p];
+            lo = std::min(lo, node);
+            hi = std::max(hi, node);
+            if (node < 1 || node > nnd) continue;
+            const int v = joined ? g.vid[node - 1] : node - 1;
+            if (newid[v] == 0) newid[v] = ++next;
+            at[p] = newid[v] - 1;
             ++valid;
         }
-        bound += valid * (valid > 0 ? valid - 1 : 0);
+        spread = std::max(spread, static_cast<long long>(hi) - lo);
+        for (int p = 0; p < f; ++p)
+            if (at[p] >= 0) g.adjstart[at[p]] += valid - 1;
     }
-    for (sz v = 0; v < nv; ++v)
-        if (newid[v] < 0) newid[v] = next++;
-    if (!incidence(ev, ne, row, nv, work, incstart, inc)) return release(work), 0;
     if (joined) {
+        for (sz v = 0; v < nv; ++v)
+            if (newid[v] == 0) newid[v] = ++next;
         g.memstart = take<sz>(keep, nv + 1);
         if (keep.failed) return release(work), 0;
-        for (int k = 0; k < nnd; ++k) g.vid[k] = newid[g.vid[k]];
+        for (int k = 0; k < nnd; ++k) g.vid[k] = newid[g.vid[k]] - 1;
         for (int k = 0; k < nnd; ++k) ++g.memstart[g.vid[k] + 1];
         for (sz v = 0; v < nv; ++v) g.memstart[v + 1] += g.memstart[v];
-        int* place = first;  // reused: the next free place of each vertex
+        int* place = newid;  // reused: the next free place of each vertex
         for (sz v = 0; v < nv; ++v) place[v] = static_cast<int>(g.memstart[v]);
         for (int k = 0; k < nnd; ++k) g.members[place[g.vid[k]]++] = k;
     } else {
-        // One node per vertex: a single pass.
+        // One node per vertex: newid is vid.
         for (int k = 0; k < nnd; ++k) {
-            g.vid[k] = newid[k];
-            g.members[newid[k]] = k;
+            if (g.vid[k] == 0) g.vid[k] = ++next;
+            g.members[--g.vid[k]] = k;
         }
     }
 
-    // Neighbours: every other vertex of the elements at a vertex, once, written in one
-    // pass into room for all repetitions.
-    int* stamp = newid;  // reused again
-    g.adjstart = take<sz>(keep, nv + 1);
-    g.adj = take<int>(keep, bound);
-    if (keep.failed) return release(work), 0;
+    // Neighbours: the other vertices of each element written to the end of each of its
+    // vertices' room for all repetitions, backwards (so that each vertex lists its
+    // elements in ascending order, their vertices in km order), then every vertex's
+    // list kept with each neighbour once, in its first place, all moved to the front.
+    sz* end = g.adjstart;  // counts, then the end of each vertex's room
+    for (sz v = 1; v < nv; ++v) end[v] += end[v - 1];
+    end[nv] = nv > 0 ? end[nv - 1] : 0;
+    g.adj = take<int>(keep, end[nv]);
+    int* stamp = take<int>(work, nv);
+    if (work.failed || keep.failed) return release(work), 0;
+    for (sz c = static_cast<sz>(ne) * row; c-- > 0;) {
+        const int v = ev[c];
+        if (v < 0) continue;
+        const int* verts = ev + c / row * row;
+        for (sz p = row; p-- > 0;)
+            if (verts[p] >= 0 && verts + p != ev + c) g.adj[--end[v]] = verts[p];
+    }
     for (sz v = 0; v < nv; ++v) stamp[v] = -1;
     sz at = 0;
     for (int v = 0; v < g.nv; ++v) {
+        const sz from = end[v], to = end[v + 1];
         g.adjstart[v] = at;
-        for (sz i = incstart[v]; i < incstart[v + 1]; ++i) {
-            const int* verts = ev + static_cast<sz>(inc[i]) * row;
-            for (sz p = 0; p < row; ++p) {
-                int w = verts[p];
-                if (w < 0 || w == v || stamp[w] == v) continue;
-                stamp[w] = v;
-                g.adj[at++] = w;
-            }
+        for (sz i = from; i < to; ++i) {
+            const int w = g.adj[i];
+            if (w == v || stamp[w] == v) continue;
+            stamp[w] = v;
+            g.adj[at++] = w;
         }
     }
     g.adjstart[nv] = at;
@@ -215,7 +222,8 @@ int buildgraph(const int* km, const int* et, const int* mf, int nel, int npe, in
 }
 
 // Work arrays of the ordering, nv entries each unless noted; the level arrays and marks
-// hold -1 / 0 outside the part being ordered.
+// hold -1 / 0 outside the part being ordered, except lev, which is -2 on the vertices
+// of the parts already ordered.
 struct Work {
     int* la;     // levels from one end
     int* lb;     // levels from the other end
@@ -228,20 +236,26 @@ struct Work {
     int* cnt2;   // nv + 1
     int* cnt3;   // nv + 1
     int* cand;   // an order being built
-    int* best;   // the better order of the part
     int* aux;    // unassigned parts, level buckets
     int* aux2;   // nv + 1
     int* start;  // first new node position of each vertex
 };
 
 // Breadth-first search from root; lev must be -1 on the root's part.  Fills list in
-// search order and returns its length.
-int bfs(const Graph& g, int root, int* lev, int* list)
+// search order, returns its length and in widest the number of vertices on the widest
+// level (the levels follow each other in list).
+int bfs(const Graph& g, int root, int* lev, int* list, int& widest)
 {
     int count = 0;
     list[count++] = root;
     lev[root] = 0;
+    widest = 1;
+    int end = 1;  // end of the level that the vertices being searched reach
     for (int h = 0; h < count; ++h) {
+        if (h == end) {
+            widest = std::max(widest, count - end);
+            end = count;
+        }
         int x = list[h];
         for (sz i = g.adjstart[x]; i < g.adjstart[x + 1]; ++i) {
             int w = g.adj[i];
@@ -294,16 +308,26 @@ int appendnext(const Graph& g, int x, const int* lev, int level, int* mark, int*
 
 void reverse(int* order, int count) { std::reverse(order, order + count); }
 
-// Half bandwidth, in nodes, of the part in order[0, count) numbered from 0.
-int partwidth(const Graph& g, const int* order, int count, int* start)
+// Half bandwidth, in nodes, of the part in order[0, count) numbered from 0; once it
+// reaches limit, some width not below limit.
+int partwidth(const Graph& g, const int* order, int count, int* start, int limit)
 {
+    int width = 0;
+    if (g.memstart == nullptr) {
+        for (int i = 0; i < count; ++i) start[order[i]] = i;
+        for (int i = 0; i < count && width < limit; ++i) {
+            const int v = order[i];
+            for (sz k = g.adjstart[v]; k < g.adjstart[v + 1]; ++k)
+                width = std::max(width, start[g.adj[k]] - i);
+        }
+        return width;
+    }
     int at = 0;
     for (int i = 0; i < count; ++i) {
         start[order[i]] = at;
         at += weight(g, order[i]);
     }
-    int width = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && width < limit; ++i) {
         int v = order[i];
         int last = start[v] + weight(g, v) - 1;
         width = std::max(width, last - start[v]);
@@ -326,22 +350,23 @@ void rcm(const Graph& g, int root, int count, Work& w, int* out)
     reverse(out, count);
 }
 
-// The largest number of part vertices on one level of lev, counted in cnt (zero
-// again afterwards); counted = cnt holds the counts already.
-int levelwidth(const int* part, int count, const int* lev, int* cnt, bool counted)
+// The largest of the counts cnt[0..k], which are zero again afterwards.
+int levelwidth(int* cnt, int k)
 {
     int width = 0;
-    for (int i = 0; i < count; ++i)
-        width = std::max(width, counted ? cnt[lev[part[i]]] : ++cnt[lev[part[i]]]);
-    for (int i = 0; i < count; ++i) cnt[lev[part[i]]] = 0;
+    for (int l = 0; l <= k; ++l) {
+        width = std::max(width, cnt[l]);
+        cnt[l] = 0;
+    }
     return width;
 }
 
 // Combines the level structures la (from r) and lb (from s, both of depth k) of the
 // part into w.lev: a vertex on the same level in both keeps it; every connected set of
 // the others takes its levels from the one structure that widens the levels less, the
-// largest sets first.  Returns the number of vertices on the widest level.
-int combine(const Graph& g, const int* part, int count, int k, Work& w)
+// largest sets first (ties to the structure whose widest level, widthr from r or widths
+// from s, is narrower).  Returns the number of vertices on the widest level.
+int combine(const Graph& g, const int* part, int count, int k, Work& w, int widthr, int widths)
 {
     int* fixedcount = w.cnt1;
     int nparts = 0;
@@ -379,12 +404,8 @@ int combine(const Graph& g, const int* part, int count, int k, Work& w)
     }
     ustart[nparts] = filled;
     for (int i = 0; i < filled; ++i) w.mark[ubuf[i]] = 0;
-    if (nparts == 0) return levelwidth(part, count, w.lev, fixedcount, true);
-
-    // Ties go to the structure that is narrower as a whole.
-    int widthr = levelwidth(part, count, w.la, w.cnt2, false);
-    int widthb = levelwidth(part, count, w.lb, w.cnt2, false);
-    bool preferr = widthr <= widthb;
+    if (nparts == 0) return levelwidth(fixedcount, k);
+    bool preferr = widthr <= widths;
 
     // The sets by size, largest first (cand holds the set numbers).
     int* sets = w.cand;
@@ -421,7 +442,7 @@ int combine(const Graph& g, const int* part, int count, int k, Work& w)
             ++fixedcount[w.lev[v]];
         }
     }
-    return levelwidth(part, count, w.lev, fixedcount, true);
+    return levelwidth(fixedcount, k);
 }
 
 // Numbers the part level by level of w.lev (levels 0..k, root on level 0) into out,
@@ -475,18 +496,22 @@ void bylevels(const Graph& g, int root, const int* part, int count, int k, Work&
     reverse(out, count);
 }
 
-// Orders the part that holds vertex first into w.best; returns its vertex count and in
-// width the part's half bandwidth in nodes.
-int orderpart(const Graph& g, int first, Work& w, int& width)
+// Orders the part that holds vertex first into out; returns its vertex count and in
+// width the part's half bandwidth in nodes.  w.lev is -2 on the part afterwards (its
+// vertices are placed), the other level arrays are -1 again unless the part holds the
+// last remaining vertices.
+int orderpart(const Graph& g, int first, int remaining, Work& w, int* out, int& width)
 {
     int* la = w.la;
     int* lb = w.lb;
     int* qa = w.qa;
     int* qb = w.qb;
-    int count = bfs(g, first, la, qa);
+    int widtha = 0, widthb = 0;  // widest levels of la and of the end's search
+    int count = bfs(g, first, la, qa, widtha);
     if (count == 1) {
-        w.best[0] = first;
+        out[0] = first;
         la[first] = -1;
+        w.lev[first] = -2;
         width = weight(g, first) - 1;
         return 1;
     }
@@ -499,6 +524,7 @@ int orderpart(const Graph& g, int first, Work& w, int& width)
     int r = first;
     int depth = la[qa[count - 1]];
     int* spare = w.lc;
+    int widthspare = 0;
     int chosen = -1, narrowest = count + 1;
     int combined = -1;  // the end whose combined levels w.lev holds
     for (int round = 0; round < 16; ++round) {
@@ -521,13 +547,13 @@ int orderpart(const Graph& g, int first, Work& w, int& width)
         v.qa = qa;
         v.qb = qb;
         for (int e = 0; e < nends && deeper < 0; ++e) {
-            bfs(g, ends[e], lb, qb);
+            bfs(g, ends[e], lb, qb, widthb);
             if (lb[qb[count - 1]] > depth) {
                 deeper = ends[e];
                 break;
             }
             v.lb = lb;
-            int levels = combine(g, qa, count, depth, v);
+            int levels = combine(g, qa, count, depth, v, widtha, widthb);
             combined = ends[e];
             int* drop = lb;
             if (levels < narrowest) {
@@ -535,12 +561,14 @@ int orderpart(const Graph& g, int first, Work& w, int& width)
                 chosen = ends[e];
                 drop = spare;
                 std::swap(lb, spare);
+                widthspare = widthb;
             }
             for (int i = 0; i < count; ++i) drop[qa[i]] = -1;
         }
         if (deeper < 0) break;
         std::swap(la, lb);
         std::swap(qa, qb);
+        widtha = widthb;
         for (int i = 0; i < count; ++i) lb[qb[i]] = spare[qb[i]] = -1;
         r = deeper;
         depth = la[qa[count - 1]];
@@ -548,27 +576,28 @@ int orderpart(const Graph& g, int first, Work& w, int& width)
         narrowest = count + 1;
     }
 
-    rcm(g, r, count, w, w.best);
-    width = partwidth(g, w.best, count, w.start);
+    rcm(g, r, count, w, out);
+    width = partwidth(g, out, count, w.start, INT_MAX);
     if (chosen >= 0) {
         Work v = w;
         v.la = la;
         v.lb = spare;
         v.qa = qa;
         v.qb = qb;
-        if (combined != chosen) combine(g, qa, count, depth, v);
+        if (combined != chosen) combine(g, qa, count, depth, v, widtha, widthspare);
         bylevels(g, r, qa, count, depth, v, w.cand);
-        int levelled = partwidth(g, w.cand, count, w.start);
+        int levelled = partwidth(g, w.cand, count, w.start, width);
         if (levelled < width) {
             width = levelled;
-            std::memcpy(w.best, w.cand, static_cast<sz>(count) * sizeof(int));
+            std::memcpy(out, w.cand, static_cast<sz>(count) * sizeof(int));
         }
     }
+    if (count == remaining) return count;
     for (int i = 0; i < count; ++i) {
         la[qa[i]] = -1;
         lb[qa[i]] = -1;
         spare[qa[i]] = -1;
-        w.lev[qa[i]] = -1;
+        w.lev[qa[i]] = -2;
     }
     return count;
 }
@@ -702,27 +731,34 @@ int renumber_p(const int* km, const int* et, const int* li, int nel, int npe, in
     }
     const sz nodes = static_cast<sz>(nnd);
     const sz t = nodes * static_cast<sz>(ndof);
-    // The master form of li, for both half bandwidths and the graph (all zero, as
-    // obtained, when nothing is coupled).
+    bool coupled = false;
+    for (sz i = 0; i < t && !coupled; ++i) coupled = li[i] != 0;
+    // With coupling, the master form of li, for both half bandwidths and the graph.
+    // Without, the user's half bandwidth is ndof times one more than the largest
+    // spread of the node numbers of an element.
     Blocks forms = {};
-    int* mf = take<int>(forms, t);
-    if (forms.failed) return 0;
-    int user = numberedhbw(km, et, li, nel, npe, ndof, nnd, nullptr, mf);
-    if (user < 0) return release(forms), 0;
+    int* mf = nullptr;
+    int user = 0;
+    if (coupled) {
+        mf = take<int>(forms, t);
+        if (forms.failed) return 0;
+        user = numberedhbw(km, et, li, nel, npe, ndof, nnd, nullptr, mf);
+        if (user < 0) return release(forms), 0;
+    }
     Blocks keep = {};
 
     Graph g = {};
-    if (!buildgraph(km, et, mf, nel, npe, ndof, nnd, keep, g))
+    long long spread = 0;
+    if (!buildgraph(km, et, mf, nel, npe, ndof, nnd, keep, g, spread))
         return release(keep), release(forms), 0;
+    if (!coupled) user = static_cast<int>(static_cast<long long>(ndof) * (spread + 1));
     const sz nv = static_cast<sz>(g.nv);
     Work w = {};
-    int** lists[] = {&w.la, &w.lb, &w.lc, &w.qa, &w.qb, &w.lev, &w.mark, &w.cand, &w.best, &w.aux,
-                     &w.start};
+    int** lists[] = {&w.la, &w.lb, &w.lc, &w.qa, &w.qb, &w.lev, &w.mark, &w.cand, &w.aux, &w.start};
     for (int** l : lists) *l = take<int>(keep, nv);
     int** counts[] = {&w.cnt1, &w.cnt2, &w.cnt3, &w.aux2};
     for (int** c : counts) *c = take<int>(keep, nv + 1);
     int* order = take<int>(keep, nv);
-    int* inpart = take<int>(keep, nv);
     if (keep.failed) return release(keep), release(forms), 0;
     for (sz v = 0; v < nv; ++v) w.la[v] = w.lb[v] = w.lc[v] = w.lev[v] = -1;
 
@@ -730,23 +766,16 @@ int renumber_p(const int* km, const int* et, const int* li, int nel, int npe, in
     int placed = 0, widest = 0;
     for (int k = 0; k < nnd && placed < g.nv; ++k) {
         int v = g.vid[k];
-        if (inpart[v]) continue;
+        if (w.lev[v] == -2) continue;
         int width = 0;
-        int count = orderpart(g, v, w, width);
+        placed += orderpart(g, v, g.nv - placed, w, order + placed, width);
         widest = std::max(widest, width);
-        for (int i = 0; i < count; ++i) {
-            order[placed + i] = w.best[i];
-            inpart[w.best[i]] = 1;
-        }
-        placed += count;
     }
     assignnodes(g, order, newof);
 
     // The new numbering's half bandwidth exactly as the analysis will compute it: without
     // coupling the widest spread of an element's nodes is that of the graph's edges.
     release(keep);
-    bool coupled = false;
-    for (sz i = 0; i < t && !coupled; ++i) coupled = li[i] != 0;
     int renumbered = coupled ? numberedhbw(km, et, li, nel, npe, ndof, nnd, newof, mf)
                              : ndof * (widest + 1);
     release(forms);
