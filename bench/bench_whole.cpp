@@ -8,15 +8,19 @@
 //               same buffers the assembly uses)
 //   assembly    assemk_p less the elements pass: clearing and adding the element
 //               matrices into the band
-//   conditions  mean diagonal, springs, supports
+//   conditions  skew supports, mean diagonal, springs, supports
 //   factor      decomp_p
-//   subst       subst_p
-// and "whole" is one call of solvemod_p on fresh copies of the arrays.  Of --reps
-// runs, the phases of the run whose phases took least in all and the best whole are
-// printed.  The output names the processor and prints one line per
-// model; bench/whole.sh runs it built from two trees, alternately, side by side.
+//   subst       subst_p, the slaves' values, the skew back-rotation
+//   finish      labels back, band and right-hand side released
+// "sum" is their total and "whole" one call of solvemod_p on fresh copies of the
+// arrays ("rest" = whole - sum); each phase also with its minor page faults
+// (getrusage), in thousands.  Of --reps runs, the phases of the run whose phases took
+// least in all and the best whole are printed.  The output names the processor and
+// prints one line per model; bench/whole.sh runs it built from two trees, alternately,
+// side by side.
 //
 // Usage: bench_whole [--reps=N] [model ...]   models: quad-strip-4 ... (see below)
+#include <sys/resource.h>
 #include <sys/time.h>
 
 #include <algorithm>
@@ -117,15 +121,42 @@ double wall()
     return t.tv_sec + 1e-9 * t.tv_nsec;
 }
 
-// Phase times of one analysis, in seconds.
+long minflt()
+{
+    rusage r;
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_minflt;
+}
+
+// The phases of solvemod_p, in its order.
+enum { SETUP, ELEMENTS, ASSEMBLY, CONDITIONS, FACTOR, SUBST, FINISH, NPHASES };
+const char* const phasename[NPHASES] = {"setup",  "elements", "assembly", "conditions",
+                                        "factor", "subst",    "finish"};
+
+// Seconds and minor page faults of each phase of one analysis, and of one whole call.
 struct Phases {
-    double setup, elements, assembly, conditions, factor, subst, whole;
+    double t[NPHASES];
+    long f[NPHASES];
+    double whole;
+    long wholef;
 };
 
-// The phases one by one; 0 when the analysis fails.
+// Times the phases of one analysis: the same steps as solvemod_p, one by one on the same
+// arrays; 0 when the analysis fails.
 int phases(Arrays a, Phases& p, int& n, int& hbw)
 {
     double t = wall();
+    long f = minflt();
+    int k = 0;
+    auto lap = [&]() {
+        const double t1 = wall();
+        const long f1 = minflt();
+        p.t[k] = t1 - t;
+        p.f[k] = f1 - f;
+        t = t1;
+        f = f1;
+        ++k;
+    };
     if (convli_p(a.li.data(), a.nnd, a.ndof) == 0) return 0;
     hbw = calchbw_p(a.km.data(), a.et.data(), a.li.data(), a.nel, a.npe, a.ndof, a.nnd, n);
     double* band =
@@ -133,10 +164,9 @@ int phases(Arrays a, Phases& p, int& n, int& hbw)
     double* rhs = static_cast<double*>(getmem_p(static_cast<std::size_t>(n), sizeof(double)));
     if (band == nullptr || rhs == nullptr) return 0;
     copybk_p(a.bk.data(), rhs, n, a.li.data());
-    p.setup = wall() - t;
+    lap();
 
     // The elements alone, into buffers like the assembly's.
-    t = wall();
     const int m = a.ndof * a.npe;
     std::vector<double> Ke(static_cast<std::size_t>(m) * m), fe(m);
     volatile double sink = 0.0;
@@ -148,29 +178,35 @@ int phases(Arrays a, Phases& p, int& n, int& hbw)
                 npe_e, a.nep, Ke.data(), fe.data());
         sink += Ke[0];
     }
-    p.elements = wall() - t;
+    lap();
 
-    t = wall();
     if (assemk_p(band, rhs, n, hbw, a.nel, a.nnd, a.ndim, a.ndof, a.npe, a.nep, a.xy.data(),
                  a.km.data(), a.et.data(), a.ep.data(), a.li.data()) == 0)
         return 0;
-    p.assembly = wall() - t - p.elements;
+    lap();
+    // assemk_p forms the element matrices once more.
+    p.t[ASSEMBLY] -= p.t[ELEMENTS];
 
-    t = wall();
+    rotsk_p(band, rhs, hbw, a.nnd, a.ndof, a.sl.data(), a.sw.data());
     const double D = meandiag_p(band, hbw, n);
     addsc_p(band, hbw, a.sc.data(), a.nnd, a.ndof, a.li.data());
     imposebc_p(band, rhs, hbw, a.kr.data(), a.nnd, a.ndof, a.li.data(), a.pu.data(), D);
-    p.conditions = wall() - t;
+    lap();
 
-    t = wall();
     if (decomp_p(band, n, hbw, 1e-8) == 0) return 0;
-    p.factor = wall() - t;
+    lap();
 
-    t = wall();
-    subst_p(band, rhs, a.u.data(), n, hbw, 1);
-    p.subst = wall() - t;
+    double* u = a.u.data();
+    subst_p(band, rhs, u, n, hbw, 1);
+    const int* li = a.li.data();
+    for (int i = 0; i < n; ++i) u[i] = u[li[i] > i ? li[i] : i];  // a slave's master
+    rotback_p(u, a.nnd, a.ndof, a.sl.data(), a.sw.data());
+    lap();
+
+    restli_p(a.li.data(), a.nnd, a.ndof);
     freemem_p(band);
     freemem_p(rhs);
+    lap();
     return 1;
 }
 
@@ -207,21 +243,31 @@ int main(int argc, char** argv)
     if (chosen.empty())
         for (const Mesh& m : meshes) chosen.push_back(&m);
 
-    std::printf("# CPU: %s; best of %d runs; seconds\n", cpuname().c_str(), reps);
-    std::printf(
-        "| model | n | hbw | elements | assembly | conditions | factor | subst | setup | whole "
-        "|\n");
+    std::printf("# CPU: %s; best of %d runs; seconds, minor page faults in thousands (kf)\n",
+                cpuname().c_str(), reps);
+    std::printf("| model | n | hbw |");
+    for (const char* name : phasename) std::printf(" %s |", name);
+    std::printf(" sum | whole | rest |");
+    for (const char* name : phasename) std::printf(" %s kf |", name);
+    std::printf(" whole kf |\n|---|---:|---:|");
+    for (int i = 0; i < 2 * NPHASES + 4; ++i) std::printf("---:|");
+    std::printf("\n");
     for (const Mesh* m : chosen) {
         const Arrays a = build(*m);
-        Phases best = {1e30, 1e30, 1e30, 1e30, 1e30, 1e30, 1e30};
+        Phases best{};
+        double bestsum = 1e30;
+        best.whole = 1e30;
         int n = 0, hbw = 0;
-        for (int r = 0; r < reps; ++r) {
+        bool failed = false;
+        for (int r = 0; r < reps && !failed; ++r) {
             Phases p{};
             if (phases(a, p, n, hbw) == 0) {
                 std::printf("| %s | analysis failed |\n", m->name);
+                failed = true;
                 break;
             }
             Arrays w = a;
+            const long f0 = minflt();
             const double t = wall();
 #ifdef TELVORA_SOLVEMOD_ARRAYS
             // A tree whose driver still takes the arrays one by one (bench/whole.sh).
@@ -251,19 +297,26 @@ int main(int argc, char** argv)
             solvemod_p(view);
 #endif
             p.whole = wall() - t;
+            p.wholef = minflt() - f0;
             // The phases of the run whose phases took least in all, so that the
             // assembly (a difference within one run) stays consistent; whole on its own.
-            const double sum =
-                p.setup + p.elements + p.assembly + p.conditions + p.factor + p.subst;
-            const double bestsum = best.setup + best.elements + best.assembly + best.conditions +
-                                   best.factor + best.subst;
+            double sum = 0.0;
+            for (double x : p.t) sum += x;
             const double whole = std::min(best.whole, p.whole);
-            if (sum < bestsum) best = p;
+            const long wholef = p.whole < best.whole ? p.wholef : best.wholef;
+            if (sum < bestsum) {
+                best = p;
+                bestsum = sum;
+            }
             best.whole = whole;
+            best.wholef = wholef;
         }
-        std::printf("| %s | %d | %d | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f | %.3f |\n", m->name,
-                    n, hbw, best.elements, best.assembly, best.conditions, best.factor, best.subst,
-                    best.setup, best.whole);
+        if (failed) continue;
+        std::printf("| %s | %d | %d |", m->name, n, hbw);
+        for (double x : best.t) std::printf(" %.3f |", x);
+        std::printf(" %.3f | %.3f | %.3f |", bestsum, best.whole, best.whole - bestsum);
+        for (long x : best.f) std::printf(" %.1f |", x / 1000.0);
+        std::printf(" %.1f |\n", best.wholef / 1000.0);
         std::fflush(stdout);
     }
     return 0;

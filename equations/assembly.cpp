@@ -57,6 +57,29 @@ inline void addentry(double* band, const int* li, int i, int j, int hbw, double 
     band[pos] += v;
 }
 
+// The band is faulted in by stretches of this many bytes, each at the first write into
+// it: one request for a stretch (prefault_p) costs less than a page fault per page
+// (1.4 against 1.7 us a page on the virtual machines of 2026-12).
+constexpr std::size_t STRETCH = std::size_t(256) << 10;
+
+// The first write into row t of a band of the given bytes (w doubles a row): the
+// stretches the row lies in are faulted in when the first row reaches them (their
+// flags in stretched), then the row is written with zeros.
+void firstwrite(double* band, std::size_t bytes, std::size_t w, std::size_t t,
+                unsigned char* stretched)
+{
+    const std::size_t a = t * w * sizeof(double);
+    const std::size_t b = a + w * sizeof(double);
+    for (std::size_t k = a / STRETCH; k * STRETCH < b; ++k) {
+        if (stretched[k]) continue;
+        stretched[k] = 1;
+        const std::size_t from = k * STRETCH;
+        const std::size_t length = bytes - from < STRETCH ? bytes - from : STRETCH;
+        prefault_p(reinterpret_cast<unsigned char*>(band) + from, length);
+    }
+    zero_p(band + t * w, static_cast<long>(w));
+}
+
 }  // namespace
 
 void zero_p(double* a, long count)
@@ -104,9 +127,12 @@ int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int nd
     const std::size_t m = m_fits ? static_cast<std::size_t>(m64) : 0;
     double* Ke = static_cast<double*>(getmem_p(mm_fits ? m * m : SIZE_MAX, sizeof(double)));
     double* fe = static_cast<double*>(getmem_p(m_fits ? m : SIZE_MAX, sizeof(double)));
-    // One flag per band row: set when the first element reaches the row.
-    unsigned char* reached =
-        static_cast<unsigned char*>(getmem_p(n > 0 ? static_cast<std::size_t>(n) : 0, 1));
+    // One flag per band row (set when the first element reaches the row) and one per
+    // stretch of the band (firstwrite).
+    const std::size_t rows = n > 0 ? static_cast<std::size_t>(n) : 0;
+    const std::size_t bytes = rows * static_cast<std::size_t>(hbw > 0 ? hbw : 0) * sizeof(double);
+    const std::size_t stretches = (bytes + STRETCH - 1) / STRETCH;
+    unsigned char* reached = static_cast<unsigned char*>(getmem_p(rows + stretches, 1));
     auto release = [&]() {
         freemem_p(Ke);
         freemem_p(fe);
@@ -121,7 +147,8 @@ int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int nd
     // The band comes zero-filled from getmem_p.  A row is written with zeros once more
     // only when the first element reaches it, so that the first access to each of its
     // pages is a write (a page first read would be faulted in twice: as the shared zero
-    // page, then as its own); pages of rows that no element reaches are never touched.
+    // page, then as its own); stretches of the band that no element reaches are never
+    // touched.
     const std::size_t w = static_cast<std::size_t>(hbw);
     msg_p(NOTE_ASSEMBLY, 0, 0);
 
@@ -159,7 +186,7 @@ int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int nd
                 const int t = target_eq(li, baseA + j, n);
                 if (reached[t]) continue;
                 reached[t] = 1;
-                zero_p(band + static_cast<std::size_t>(t) * w, hbw);
+                firstwrite(band, bytes, w, static_cast<std::size_t>(t), reached + rows);
             }
         }
         for (int a = 0; a < npe_e; ++a) {

@@ -6,6 +6,7 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -68,6 +69,27 @@ std::size_t memlimit_p()
         limit = static_cast<std::uint64_t>(as.rlim_cur);
 #endif
     return limit < SIZE_MAX ? static_cast<std::size_t>(limit) : SIZE_MAX;
+}
+
+int prefault_p(void* start, std::size_t bytes)
+{
+#if defined(__linux__)
+    // Linux 5.14 and later; older kernels refuse the unknown advice.
+    constexpr int populate_write = 23;  // MADV_POPULATE_WRITE
+    const long pagesize = sysconf(_SC_PAGESIZE);
+    if (pagesize <= 0) return 0;
+    const std::uintptr_t lo = reinterpret_cast<std::uintptr_t>(start);
+    if (bytes > UINTPTR_MAX - lo) return 0;
+    const std::uintptr_t mask = static_cast<std::uintptr_t>(pagesize - 1);
+    const std::uintptr_t first = (lo + mask) & ~mask;
+    const std::uintptr_t end = (lo + bytes) & ~mask;
+    if (first < lo || end <= first) return 0;
+    return madvise(reinterpret_cast<void*>(first), end - first, populate_write) == 0 ? 1 : 0;
+#else
+    (void)start;
+    (void)bytes;
+    return 0;
+#endif
 }
 
 void setfailat_p(long k)

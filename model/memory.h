@@ -19,6 +19,11 @@ void* getmem_p(std::size_t count, std::size_t size);
 // killed when the block is touched), so the analysis does not ask for one.
 std::size_t memlimit_p();
 
+// Faults in, as for a write, the whole pages of [start, start + bytes) that are not yet
+// present, in one request to the system (cheaper than a fault per page); their content
+// stays as it is.  Returns 1 when the system did so, 0 where it offers no such request.
+int prefault_p(void* start, std::size_t bytes);
+
 // Releases a block of getmem_p; nullptr is ignored.
 void freemem_p(void* block);
 

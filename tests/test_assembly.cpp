@@ -7,6 +7,11 @@
 #include <utility>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include "analysis/analysis.h"
 #include "elements/elements.h"
 #include "equations/equations.h"
@@ -281,6 +286,45 @@ TEST_F(AssemblySeam, OversizedElementAddsNothing)
         EXPECT_EQ(m.rhs, std::vector<double>(6, 0.0));
     }
 }
+
+#if defined(__linux__)
+// The band is faulted in by stretches of 256 KiB at the first write into each: the
+// stretches no element reaches stay untouched, and nothing past the band's last whole
+// page that a row reaches is faulted in.  Band: 40000 rows of hbw 4 (1,280,000 bytes,
+// 312.5 pages of 4 KiB, 4.9 stretches) at the start of a mapping of 320 pages; elements
+// only between nodes 1, 2 (rows 0-3) and nodes 19960, 19961 (rows 39918-39921, stretch 4,
+// page 311).
+TEST_F(AssemblySeam, StretchesNoElementReachesAreNotTouched)
+{
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    if (page != 4096) GTEST_SKIP() << "pages of " << page << " bytes";
+    const int nnd = 20000, ndof = 2, hbw = 4, n = nnd * ndof;
+    const std::size_t maplen = 320 * page;
+    void* map = mmap(nullptr, maplen, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(map, MAP_FAILED);
+    double* band = static_cast<double*>(map);
+    fake.ndof_e = 2;
+    fake.npe_e = 2;
+    fake.K = {distinct(4), distinct(4, 2.0)};
+    SeamModel m(nnd, ndof, 2, hbw, {1, 2, 19960, 19961});
+    ASSERT_EQ(assemk_p(band, m.rhs.data(), n, hbw, m.nel(), nnd, 2, ndof, 2, 1, m.xy.data(),
+                       m.km.data(), m.et.data(), m.ep.data(), m.li.data()),
+              1);
+    EXPECT_EQ(band[0], 11.0);
+    EXPECT_EQ(band[static_cast<std::size_t>(39921) * hbw], 2.0 * 44);
+
+    std::vector<unsigned char> in(320);
+    ASSERT_EQ(mincore(map, maplen, in.data()), 0);
+    // Whether the system faults a stretch in at once (else only the pages written).
+    const bool stretches = in[1] & 1;
+    for (std::size_t p = 0; p < 320; ++p) {
+        const bool written = p == 0 || p == 311;
+        const bool stretched = stretches && (p < 64 || (p >= 256 && p < 312));
+        EXPECT_EQ(in[p] & 1, written || stretched ? 1 : 0) << "page " << p;
+    }
+    munmap(map, maplen);
+}
+#endif
 
 TEST(AssemblyMemory, ElementBuffersNotObtained)
 {

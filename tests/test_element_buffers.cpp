@@ -38,7 +38,7 @@ struct Chain {
         li.assign(n, 0);
     }
     // Bytes of element buffers that assemk_p held: beyond what was held before it,
-    // less its one byte per band row.
+    // less its one byte per band row and per started 256 KiB of band.
     std::size_t assemble()
     {
         const int n = nnd * ndof;
@@ -47,7 +47,8 @@ struct Chain {
         EXPECT_EQ(assemk_p(band.data(), rhs.data(), n, n, nel, nnd, 2, ndof, npe, nep, xy.data(),
                            km.data(), et.data(), ep.data(), li.data()),
                   1);
-        return peakbytes_p() - before - std::size_t(n);
+        const std::size_t stretches = (std::size_t(n) * n * sizeof(double) + (256 << 10) - 1) >> 18;
+        return peakbytes_p() - before - std::size_t(n) - stretches;
     }
 };
 
