@@ -241,7 +241,7 @@ struct Work {
     int* lb;     // levels from the other end
     int* lc;     // levels from the chosen other end
     int* qa;     // breadth-first lists
-    int* qb;     // also the part sorted by degree while it is numbered by levels
+    int* qb;     // also the places in the part while it is numbered by levels
     int* lev;    // combined levels
     int* mark;
     int* cnt1;   // nv + 1: counts per level
@@ -277,21 +277,6 @@ int bfs(const Graph& g, int root, int* lev, int* list, int& widest)
         }
     }
     return count;
-}
-
-// The part's vertices by ascending degree into sorted, in their order within a degree;
-// cnt (zero, nv + 1 entries) is zero again afterwards.
-void bydegree(const Graph& g, const int* part, int count, int* cnt, int* sorted)
-{
-    int most = 0;
-    for (int i = 0; i < count; ++i) {
-        int d = degree(g, part[i]);
-        ++cnt[d + 1];
-        most = std::max(most, d);
-    }
-    for (int d = 0; d <= most; ++d) cnt[d + 1] += cnt[d];
-    for (int i = 0; i < count; ++i) sorted[cnt[degree(g, part[i])]++] = part[i];
-    for (int d = 0; d <= most + 1; ++d) cnt[d] = 0;
 }
 
 // Sorts out[from, count) by ascending degree, then number: by insertion (there are
@@ -483,17 +468,20 @@ int combine(const Graph& g, const int* part, int count, int k, Work& w, int widt
 // placed before it (w.mark holds their places + 1).
 int bylevels(const Graph& g, int root, const int* part, int count, int k, Work& w, int* out)
 {
-    // The part's vertices by level, each level by ascending degree.
-    int* sorted = w.qb;
-    bydegree(g, part, count, w.cnt3, sorted);
+    // The part's vertices by level, in the part's order; a level in which the search
+    // must start anew is sorted by ascending degree (then that order) when it first
+    // must, which the searches of most meshes never need.
     int* lstart = w.cnt1;
-    for (int i = 0; i < count; ++i) ++lstart[w.lev[sorted[i]] + 1];
+    for (int i = 0; i < count; ++i) ++lstart[w.lev[part[i]] + 1];
     for (int l = 0; l < k + 1; ++l) lstart[l + 1] += lstart[l];
     int* bucket = w.aux;
     int* lnext = w.cnt2;
     for (int l = 0; l <= k; ++l) lnext[l] = lstart[l];
-    for (int i = 0; i < count; ++i) bucket[lnext[w.lev[sorted[i]]]++] = sorted[i];
+    for (int i = 0; i < count; ++i) bucket[lnext[w.lev[part[i]]]++] = part[i];
     for (int l = 0; l <= k; ++l) lnext[l] = lstart[l];  // scan pointer for restarts
+    int* sorted = w.cnt3;                               // 1 = the level is sorted
+    int* rank = w.qb;                                   // place of each vertex in part, once needed
+    bool ranked = false;
 
     int* mark = w.mark;
     int* seeds = w.start;       // the next level's vertices, in their order
@@ -512,6 +500,17 @@ int bylevels(const Graph& g, int root, const int* part, int count, int k, Work& 
         for (int h = lstart[l]; h < lstart[l + 1]; ++h) {
             if (h == n) {
                 // No vertex searched so far reaches the rest: the lowest degree first.
+                if (!ranked) {
+                    for (int i = 0; i < count; ++i) rank[part[i]] = i;
+                    ranked = true;
+                }
+                if (!sorted[l]) {
+                    std::sort(bucket + lstart[l], bucket + lstart[l + 1], [&](int a, int b) {
+                        const int da = degree(g, a), db = degree(g, b);
+                        return da != db ? da < db : rank[a] < rank[b];
+                    });
+                    sorted[l] = 1;
+                }
                 while (mark[bucket[lnext[l]]]) ++lnext[l];
                 const int v = bucket[lnext[l]];
                 out[n] = v;
@@ -543,7 +542,7 @@ int bylevels(const Graph& g, int root, const int* part, int count, int k, Work& 
     }
     for (int i = 0; i < count; ++i) mark[out[i]] = 0;
     for (int l = 0; l <= k + 1; ++l) lstart[l] = 0;
-    for (int l = 0; l <= k; ++l) lnext[l] = 0;
+    for (int l = 0; l <= k; ++l) lnext[l] = sorted[l] = 0;
     reverse(out, count);
     return width;
 }
