@@ -324,6 +324,17 @@ int appendnext(const Graph& g, int x, int* mark, int* out, int count)
 
 void reverse(int* order, int count) { std::reverse(order, order + count); }
 
+// Sets the entries of a at the count vertices of part to value: in one sweep over the
+// array when the part is the whole graph.
+void setpart(const Graph& g, int* a, const int* part, int count, int value)
+{
+    if (count == g.nv) {
+        std::fill(a, a + count, value);
+        return;
+    }
+    for (int i = 0; i < count; ++i) a[part[i]] = value;
+}
+
 // Half bandwidth, in nodes, of the part in order[0, count) numbered from 0; once it
 // reaches limit, some width not below limit.  (Without coupled groups the orderings
 // find their widths as they go.)
@@ -360,7 +371,7 @@ int rcm(const Graph& g, int root, int count, Work& w, int* out)
         n = appendnext(g, out[h], w.mark, out, n);
         width = std::max(width, n - 1 - h);
     }
-    for (int i = 0; i < count; ++i) w.mark[out[i]] = 0;
+    setpart(g, w.mark, out, count, 0);
     reverse(out, count);
     return width;
 }
@@ -540,7 +551,7 @@ int bylevels(const Graph& g, int root, const int* part, int count, int k, Work& 
             sortrun(g, seeds, seedfrom, nseeds);
         }
     }
-    for (int i = 0; i < count; ++i) mark[out[i]] = 0;
+    setpart(g, mark, out, count, 0);
     for (int l = 0; l <= k + 1; ++l) lstart[l] = 0;
     for (int l = 0; l <= k; ++l) lnext[l] = sorted[l] = 0;
     reverse(out, count);
@@ -614,13 +625,14 @@ int orderpart(const Graph& g, int first, int remaining, Work& w, int* out, int& 
                 std::swap(lb, spare);
                 widthspare = widthb;
             }
-            for (int i = 0; i < count; ++i) drop[qa[i]] = -1;
+            setpart(g, drop, qa, count, -1);
         }
         if (deeper < 0) break;
         std::swap(la, lb);
         std::swap(qa, qb);
         widtha = widthb;
-        for (int i = 0; i < count; ++i) lb[qb[i]] = spare[qb[i]] = -1;
+        setpart(g, lb, qb, count, -1);
+        setpart(g, spare, qb, count, -1);
         r = deeper;
         depth = la[qa[count - 1]];
         chosen = combined = -1;  // the ends of a deeper search are still to be found
