@@ -70,6 +70,9 @@ struct Graph {
     int* members;  // nnd
     sz* adjstart;  // nv + 1
     int* adj;
+    sz adjroom;  // entries of adj obtained (adjstart[nv] of them are used)
+    int* spare;  // a block of sparesize entries that the graph no longer needs
+    sz sparesize;
 };
 
 int degree(const Graph& g, int v) { return static_cast<int>(g.adjstart[v + 1] - g.adjstart[v]); }
@@ -141,7 +144,8 @@ int buildgraph(const int* km, const int* et, const int* mf, int nel, int npe, in
     // each other far more often than its nodes), the vertices of no element after them.
     const sz row = npe > 0 ? static_cast<sz>(npe) : 0;
     const int ne = nel > 0 ? nel : 0;
-    int* ev = take<int>(work, static_cast<sz>(ne) * row);
+    const sz cells = static_cast<sz>(ne) * row;
+    int* ev = take<int>(keep, cells + nv);  // then the stamps of the vertices
     g.adjstart = take<sz>(keep, nv + 1);
     if (work.failed || keep.failed) return release(work), 0;
     int next = 0;
@@ -159,9 +163,14 @@ int buildgraph(const int* km, const int* et, const int* mf, int nel, int npe, in
             lo = std::min(lo, node);
             hi = std::max(hi, node);
             if (node < 1 || node > nnd) continue;
+            // Without a branch on whether the vertex is new, which cannot be foreseen:
+            // the lookups of an element's scattered nodes then overlap.
             const int v = joined ? g.vid[node - 1] : node - 1;
-            if (newid[v] == 0) newid[v] = ++next;
-            at[p] = newid[v] - 1;
+            const int known = newid[v];
+            next += known == 0;
+            const int id = known == 0 ? next : known;
+            newid[v] = id;
+            at[p] = id - 1;
             ++valid;
         }
         spread = std::max(spread, static_cast<long long>(hi) - lo);
@@ -194,10 +203,13 @@ int buildgraph(const int* km, const int* et, const int* mf, int nel, int npe, in
     sz* end = g.adjstart;  // counts, then the end of each vertex's room
     for (sz v = 1; v < nv; ++v) end[v] += end[v - 1];
     end[nv] = nv > 0 ? end[nv - 1] : 0;
-    g.adj = take<int>(keep, end[nv]);
-    int* stamp = take<int>(work, nv);
-    if (work.failed || keep.failed) return release(work), 0;
-    for (sz c = static_cast<sz>(ne) * row; c-- > 0;) {
+    g.adjroom = end[nv];
+    g.adj = take<int>(keep, g.adjroom);
+    if (keep.failed) return release(work), 0;
+    int* stamp = ev + cells;
+    g.spare = ev;
+    g.sparesize = cells + nv;
+    for (sz c = cells; c-- > 0;) {
         const int v = ev[c];
         if (v < 0) continue;
         const int* verts = ev + c / row * row;
@@ -282,18 +294,23 @@ void bydegree(const Graph& g, const int* part, int count, int* cnt, int* sorted)
     for (int d = 0; d <= most + 1; ++d) cnt[d] = 0;
 }
 
-// Appends to out, from position count on, the unmarked neighbours of x (those with
-// lev[w] == level when lev is given), sorted by degree, and marks them.
-int appendnext(const Graph& g, int x, const int* lev, int level, int* mark, int* out, int count)
+// Sorts out[from, count) by ascending degree, then number: by insertion (there are
+// few), each by a key looked up once as long as they fit in a short list.
+void sortrun(const Graph& g, int* out, int from, int count)
 {
-    int from = count;
-    for (sz i = g.adjstart[x]; i < g.adjstart[x + 1]; ++i) {
-        int w = g.adj[i];
-        if (mark[w] || (lev != nullptr && lev[w] != level)) continue;
-        mark[w] = 1;
-        out[count++] = w;
+    const int added = count - from;
+    long long key[32];
+    if (added <= 32) {
+        for (int i = 0; i < added; ++i) {
+            const int v = out[from + i];
+            const long long kv = static_cast<long long>(degree(g, v)) << 32 | v;
+            int j = i;
+            for (; j > 0 && key[j - 1] > kv; --j) key[j] = key[j - 1];
+            key[j] = kv;
+        }
+        for (int i = 0; i < added; ++i) out[from + i] = static_cast<int>(key[i] & 0x7fffffff);
+        return;
     }
-    // Few at a time: sorted by insertion.
     for (int i = from + 1; i < count; ++i) {
         int x = out[i], dx = degree(g, x);
         int j = i;
@@ -303,25 +320,31 @@ int appendnext(const Graph& g, int x, const int* lev, int level, int* mark, int*
             out[j] = out[j - 1];
         out[j] = x;
     }
+}
+
+// Appends to out, from position count on, the unmarked neighbours of x, sorted by
+// degree, and marks them.
+int appendnext(const Graph& g, int x, int* mark, int* out, int count)
+{
+    int from = count;
+    for (sz i = g.adjstart[x]; i < g.adjstart[x + 1]; ++i) {
+        int w = g.adj[i];
+        if (mark[w]) continue;
+        mark[w] = 1;
+        out[count++] = w;
+    }
+    sortrun(g, out, from, count);
     return count;
 }
 
 void reverse(int* order, int count) { std::reverse(order, order + count); }
 
 // Half bandwidth, in nodes, of the part in order[0, count) numbered from 0; once it
-// reaches limit, some width not below limit.
+// reaches limit, some width not below limit.  (Without coupled groups the orderings
+// find their widths as they go.)
 int partwidth(const Graph& g, const int* order, int count, int* start, int limit)
 {
     int width = 0;
-    if (g.memstart == nullptr) {
-        for (int i = 0; i < count; ++i) start[order[i]] = i;
-        for (int i = 0; i < count && width < limit; ++i) {
-            const int v = order[i];
-            for (sz k = g.adjstart[v]; k < g.adjstart[v + 1]; ++k)
-                width = std::max(width, start[g.adj[k]] - i);
-        }
-        return width;
-    }
     int at = 0;
     for (int i = 0; i < count; ++i) {
         start[order[i]] = at;
@@ -339,15 +362,22 @@ int partwidth(const Graph& g, const int* order, int count, int* start, int limit
     return width;
 }
 
-// Cuthill-McKee order of the part from root into out, reversed.
-void rcm(const Graph& g, int root, int count, Work& w, int* out)
+// Cuthill-McKee order of the part from root into out, reversed.  Returns its half
+// bandwidth in vertices: a vertex's first neighbour in the order is the one that added
+// it (any earlier one would have), so the widest distance is that from a vertex to the
+// last it added; reversing keeps every distance.
+int rcm(const Graph& g, int root, int count, Work& w, int* out)
 {
-    int n = 0;
+    int n = 0, width = 0;
     out[n++] = root;
     w.mark[root] = 1;
-    for (int h = 0; h < n; ++h) n = appendnext(g, out[h], nullptr, 0, w.mark, out, n);
+    for (int h = 0; h < n; ++h) {
+        n = appendnext(g, out[h], w.mark, out, n);
+        width = std::max(width, n - 1 - h);
+    }
     for (int i = 0; i < count; ++i) w.mark[out[i]] = 0;
     reverse(out, count);
+    return width;
 }
 
 // The largest of the counts cnt[0..k], which are zero again afterwards.
@@ -447,9 +477,11 @@ int combine(const Graph& g, const int* part, int count, int k, Work& w, int widt
 
 // Numbers the part level by level of w.lev (levels 0..k, root on level 0) into out,
 // reversed: each level is searched breadth first from the vertices that the level
-// before reached (a vertex not reached starts anew, lowest degree first), then the
-// next level is seeded with the neighbours of this one in their order.
-void bylevels(const Graph& g, int root, const int* part, int count, int k, Work& w, int* out)
+// before reached (a vertex not reached starts anew, lowest degree first), and the
+// next level is seeded with the neighbours of this one in their order.  Returns the
+// half bandwidth in vertices: each vertex, when it is searched, meets all that are
+// placed before it (w.mark holds their places + 1).
+int bylevels(const Graph& g, int root, const int* part, int count, int k, Work& w, int* out)
 {
     // The part's vertices by level, each level by ascending degree.
     int* sorted = w.qb;
@@ -463,37 +495,57 @@ void bylevels(const Graph& g, int root, const int* part, int count, int k, Work&
     for (int i = 0; i < count; ++i) bucket[lnext[w.lev[sorted[i]]]++] = sorted[i];
     for (int l = 0; l <= k; ++l) lnext[l] = lstart[l];  // scan pointer for restarts
 
-    int n = 0;
+    int* mark = w.mark;
+    int* seeds = w.start;       // the next level's vertices, in their order
+    const int taken = INT_MAX;  // the mark of a vertex taken but not yet placed
+    int n = 0, nseeds = 0, width = 0;
     out[n++] = root;
-    w.mark[root] = 1;
-    int levelfrom = 0;
+    mark[root] = 1;
     for (int l = 0; l <= k; ++l) {
-        int placed = n - levelfrom;  // vertices of level l seeded so far
-        int total = lstart[l + 1] - lstart[l];
-        int h = levelfrom;
-        while (placed < total) {
-            for (; h < n && placed < total; ++h) {
-                int before = n;
-                n = appendnext(g, out[h], w.lev, l, w.mark, out, n);
-                placed += n - before;
-            }
-            if (placed < total && h >= n) {
-                while (w.mark[bucket[lnext[l]]]) ++lnext[l];
-                int v = bucket[lnext[l]];
-                w.mark[v] = 1;
-                out[n++] = v;
+        for (int i = 0; i < nseeds; ++i) {
+            out[n] = seeds[i];
+            mark[seeds[i]] = ++n;
+        }
+        nseeds = 0;
+        int placed = n - lstart[l];  // vertices of level l placed so far
+        const int total = lstart[l + 1] - lstart[l];
+        for (int h = lstart[l]; h < lstart[l + 1]; ++h) {
+            if (h == n) {
+                // No vertex searched so far reaches the rest: the lowest degree first.
+                while (mark[bucket[lnext[l]]]) ++lnext[l];
+                const int v = bucket[lnext[l]];
+                out[n] = v;
+                mark[v] = ++n;
                 ++placed;
             }
+            const int x = out[h];
+            const int from = n, seedfrom = nseeds;
+            for (sz i = g.adjstart[x]; i < g.adjstart[x + 1]; ++i) {
+                const int y = g.adj[i];
+                const int m = mark[y];
+                if (m != 0) {
+                    if (m <= h) width = std::max(width, h + 1 - m);
+                    continue;
+                }
+                if (w.lev[y] == l && placed < total) {
+                    mark[y] = taken;
+                    out[n++] = y;
+                } else if (w.lev[y] == l + 1) {
+                    mark[y] = taken;
+                    seeds[nseeds++] = y;
+                }
+            }
+            sortrun(g, out, from, n);
+            for (int i = from; i < n; ++i) mark[out[i]] = i + 1;
+            placed += n - from;
+            sortrun(g, seeds, seedfrom, nseeds);
         }
-        int levelto = n;
-        for (int i = levelfrom; i < levelto && l < k; ++i)
-            n = appendnext(g, out[i], w.lev, l + 1, w.mark, out, n);
-        levelfrom = levelto;
     }
-    for (int i = 0; i < count; ++i) w.mark[out[i]] = 0;
+    for (int i = 0; i < count; ++i) mark[out[i]] = 0;
     for (int l = 0; l <= k + 1; ++l) lstart[l] = 0;
     for (int l = 0; l <= k; ++l) lnext[l] = 0;
     reverse(out, count);
+    return width;
 }
 
 // Orders the part that holds vertex first into out; returns its vertex count and in
@@ -576,8 +628,8 @@ int orderpart(const Graph& g, int first, int remaining, Work& w, int* out, int& 
         narrowest = count + 1;
     }
 
-    rcm(g, r, count, w, out);
-    width = partwidth(g, out, count, w.start, INT_MAX);
+    width = rcm(g, r, count, w, out);
+    if (g.memstart != nullptr) width = partwidth(g, out, count, w.start, INT_MAX);
     if (chosen >= 0) {
         Work v = w;
         v.la = la;
@@ -585,8 +637,8 @@ int orderpart(const Graph& g, int first, int remaining, Work& w, int* out, int& 
         v.qa = qa;
         v.qb = qb;
         if (combined != chosen) combine(g, qa, count, depth, v, widtha, widthspare);
-        bylevels(g, r, qa, count, depth, v, w.cand);
-        int levelled = partwidth(g, w.cand, count, w.start, width);
+        int levelled = bylevels(g, r, qa, count, depth, v, w.cand);
+        if (g.memstart != nullptr) levelled = partwidth(g, w.cand, count, w.start, width);
         if (levelled < width) {
             width = levelled;
             std::memcpy(out, w.cand, static_cast<sz>(count) * sizeof(int));
@@ -753,12 +805,27 @@ int renumber_p(const int* km, const int* et, const int* li, int nel, int npe, in
         return release(keep), release(forms), 0;
     if (!coupled) user = static_cast<int>(static_cast<long long>(ndof) * (spread + 1));
     const sz nv = static_cast<sz>(g.nv);
+    // The work arrays that need no zeros go where the graph's building left memory
+    // already touched (the vertex rows, the stamps, the neighbour room not used), as
+    // far as it holds them: fresh memory is costly at its first touch.
     Work w = {};
-    int** lists[] = {&w.la, &w.lb, &w.lc, &w.qa, &w.qb, &w.lev, &w.mark, &w.cand, &w.aux, &w.start};
-    for (int** l : lists) *l = take<int>(keep, nv);
+    int* order = nullptr;
+    int* room[] = {g.spare, g.adj + g.adjstart[nv]};
+    sz left[] = {g.sparesize, g.adjroom - g.adjstart[nv]};
+    int** lists[] = {&w.la, &w.lb, &w.lc, &w.lev, &w.qa, &w.qb, &w.cand, &w.aux, &w.start, &order};
+    for (int** l : lists) {
+        int r = left[0] >= nv ? 0 : 1;
+        if (left[r] >= nv) {
+            *l = room[r];
+            room[r] += nv;
+            left[r] -= nv;
+        } else {
+            *l = take<int>(keep, nv);
+        }
+    }
+    w.mark = take<int>(keep, nv);
     int** counts[] = {&w.cnt1, &w.cnt2, &w.cnt3, &w.aux2};
     for (int** c : counts) *c = take<int>(keep, nv + 1);
-    int* order = take<int>(keep, nv);
     if (keep.failed) return release(keep), release(forms), 0;
     for (sz v = 0; v < nv; ++v) w.la[v] = w.lb[v] = w.lc[v] = w.lev[v] = -1;
 

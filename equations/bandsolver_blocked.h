@@ -295,6 +295,7 @@ TELVORA_INLINE void block_rest(double* band, size_t n, size_t s, size_t R, size_
     }
     const size_t kbeg = R > s ? R - s : 0;
     const size_t chunk = chunk_rows<O>(s + 1);
+    const bool ahead = s + 1 >= O::C.fetch_from;
     for (size_t c0 = kbeg; c0 < R; c0 += chunk) {
         const size_t c1 = R - c0 > chunk ? c0 + chunk : R;
         const bool last = c1 == R;
@@ -310,6 +311,16 @@ TELVORA_INLINE void block_rest(double* band, size_t n, size_t s, size_t R, size_
             double* const bc = pn.at(J, base);
             const size_t kf = J + NR - 1 > s ? J + NR - 1 - s : 0;  // first row reaching all lanes
             const double reach = static_cast<double>(k0) + ds - static_cast<double>(J);
+            // In the widest bands, the next column tile's rows of this chunk come from far
+            // in the panels (the blocks between their uses pass all of them): the row
+            // tiles of this one fetch them into the cache, a share each.  (After the
+            // last column tile they go over this one's again, which is at hand.)
+            Fetch fe{reinterpret_cast<std::uintptr_t>(bc),
+                     (NR * sizeof(double) + tiles - 1) / tiles};
+            {
+                const size_t Jn = J + NR, kn = Jn > s && Jn - s > c0 ? Jn - s : c0;
+                if (Jn <= jend && kn < c1) fe.at = reinterpret_cast<std::uintptr_t>(pn.at(Jn, kn));
+            }
             for (size_t T = 0; T < tiles; ++T) {
                 const size_t t0 = T * MP;
                 // The tile's rows end before column J: nothing to compute or to append
@@ -341,7 +352,10 @@ TELVORA_INLINE void block_rest(double* band, size_t n, size_t s, size_t R, size_
                 if (k0 < c1) {
                     size_t nm = kf > k0 ? kf - k0 : 0;
                     if (nm > c1 - k0) nm = c1 - k0;
-                    tile_above<O>(acc, a, bc, c1 - k0, nm, reach, lane);
+                    if (ahead)
+                        tile_above<O, true>(acc, a, bc, c1 - k0, nm, reach, lane, &fe);
+                    else
+                        tile_above<O>(acc, a, bc, c1 - k0, nm, reach, lane);
                 }
                 if (last) {
                     // The block's rows above the tile, then the tile's own rows.

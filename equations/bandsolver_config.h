@@ -27,6 +27,8 @@ struct BandTuning {
     std::size_t block_wide_from;
     std::size_t chunk;           // rows above a block packed at once from chunk_wide_from on,
     std::size_t chunk_wide_from; // half as many below
+    std::size_t fetch_from;      // from this hbw on, the row tiles of a column tile fetch the next
+                                 // column tile's rows above into the cache
 };
 
 // Rows of a tile of decomp_tiles (the diagonal block of a tile is MR x MR).
@@ -48,12 +50,18 @@ constexpr std::size_t kBlockMax = 96;
 //    masks of the rows that reach only some lanes (8 x 24 spilled there, 12 x 16 and
 //    6 x 32 were slower still); blocks of 64 rows from hbw 448 on, 32 below; packed
 //    blocks from hbw 112 on, where they overtake the tiles (EPYC 26).
+//  - Fetching ahead from hbw 1280 on: the panels (about 8.8 hbw^2 bytes) outgrow the
+//    shared last-level cache, and each block reads about 4 hbw^2 bytes of them; with the
+//    hints the 512-bit path took 5-10 % less time at hbw 1536 and 2048, the AVX2 path 6 %
+//    less at 2048; at 1280 it was even, at 1024 and below 3-5 % slower, since each hint
+//    takes a load's place (EPYC 26).
 constexpr BandTuning kBandTuning[] = {
     // w nv mp pv pk  narrow tiles_from tiles packed_min  block narrow wide_from  chunk wide_from
-    {1, 4, 4, 4, 4, 24, 128, 4, 192, 72, 36, 448, 1024, 768},   // plain
-    {2, 2, 6, 2, 2, 24, 128, 4, 192, 72, 36, 448, 1024, 768},   // SSE2
-    {4, 2, 4, 3, 2, 24, 128, 4, 192, 72, 36, 448, 1024, 768},   // AVX2
-    {8, 1, 8, 2, 2, 24, 128, 4, 112, 64, 32, 448, 1024, 768},   // AVX-512
+    // fetch
+    {1, 4, 4, 4, 4, 24, 128, 4, 192, 72, 36, 448, 1024, 768, 1280},  // plain
+    {2, 2, 6, 2, 2, 24, 128, 4, 192, 72, 36, 448, 1024, 768, 1280},  // SSE2
+    {4, 2, 4, 3, 2, 24, 128, 4, 192, 72, 36, 448, 1024, 768, 1280},  // AVX2
+    {8, 1, 8, 2, 2, 24, 128, 4, 112, 64, 32, 448, 1024, 768, 1280},  // AVX-512
 };
 
 // The substitution: the forward pass's column walk is fetched kAhead rows in advance

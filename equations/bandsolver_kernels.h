@@ -314,16 +314,29 @@ TELVORA_INLINE void opaque_zeros(size_t (&z)[O::C.mp])
     }
 }
 
-// acc[t] -= a[t] * b for count rows of the packs, all lanes.
-template <class O>
-TELVORA_INLINE void packed_full(typename O::V (&acc)[O::C.mp][O::C.pv], const double* a, const double* b,
-                                size_t count)
+// A stretch of memory that a loop fetches into the caches ahead of its use, step bytes
+// per pass (by address only: it may lie past the arrays, where the hint does nothing).
+struct Fetch {
+    std::uintptr_t at, step;
+};
+
+// acc[t] -= a[t] * b for count rows of the packs, all lanes.  With Ahead, each row also
+// fetches the next step bytes of fe into the second-level cache.
+template <class O, bool Ahead = false>
+TELVORA_INLINE void packed_full(typename O::V (&acc)[O::C.mp][O::C.pv], const double* a,
+                                const double* b, size_t count, Fetch* fe = nullptr)
 {
     using V = typename O::V;
     constexpr int MP = O::C.mp, NV = O::C.pv, NR = O::W * O::C.pv, PK = O::C.pk;
     size_t z[MP];
     opaque_zeros<O>(z);
+    std::uintptr_t fa = Ahead ? fe->at : 0;
+    const std::uintptr_t fs = Ahead ? fe->step : 0;
     for (; count > 0; --count, a += MP, b += NR) {
+        if (Ahead) {
+            TELVORA_PREFETCH(reinterpret_cast<const void*>(fa));
+            fa += fs;
+        }
         V bv[NV];
         TELVORA_UNROLL
         for (int v = 0; v < PK; ++v) O::load(bv[v], b + v * O::W);
@@ -336,6 +349,7 @@ TELVORA_INLINE void packed_full(typename O::V (&acc)[O::C.mp][O::C.pv], const do
             for (int v = 0; v < NV; ++v) acc[t][v] = acc[t][v] - bv[v] * at;
         }
     }
+    if (Ahead) fe->at = fa;
 }
 
 // The same for rows that reach only some lanes: lane l takes the row if l <= reach,
@@ -417,14 +431,16 @@ TELVORA_INLINE void tile_store(double* p, size_t stride, const typename O::V (&a
 }
 
 // Products of the rows above, count of them, into a tile from the packs a and b (the
-// first row's places); the first nm rows reach only some lanes.
-template <class O>
-TELVORA_INLINE void tile_above(typename O::V (&acc)[O::C.mp][O::C.pv], const double* a, const double* b,
-                               size_t count, size_t nm, double reach, const typename O::V (&lane)[O::C.pv])
+// first row's places); the first nm rows reach only some lanes.  With fe, the rows that
+// reach all lanes fetch ahead as packed_full does.
+template <class O, bool Ahead = false>
+TELVORA_INLINE void tile_above(typename O::V (&acc)[O::C.mp][O::C.pv], const double* a,
+                               const double* b, size_t count, size_t nm, double reach,
+                               const typename O::V (&lane)[O::C.pv], Fetch* fe = nullptr)
 {
     constexpr int MP = O::C.mp, NR = O::W * O::C.pv;
     packed_masked<O>(acc, a, b, nm, reach, lane);
-    packed_full<O>(acc, a + nm * MP, b + nm * NR, count - nm);
+    packed_full<O, Ahead>(acc, a + nm * MP, b + nm * NR, count - nm, fe);
 }
 
 }  // namespace

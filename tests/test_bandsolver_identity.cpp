@@ -240,7 +240,8 @@ std::set<Shape> tuning_edges(const BandTuning& c)
     const int w = c.w, nr = c.w * c.nv, nrp = c.w * c.pv, mr = kTileRows;
     const int narrow = static_cast<int>(c.narrow), tiles_from = static_cast<int>(c.tiles_from),
               packed = static_cast<int>(c.packed_min), wide = static_cast<int>(c.block_wide_from),
-              chunk = static_cast<int>(c.chunk), chunk_wide = static_cast<int>(c.chunk_wide_from);
+              chunk = static_cast<int>(c.chunk), chunk_wide = static_cast<int>(c.chunk_wide_from),
+              fetch = static_cast<int>(c.fetch_from);
     std::set<Shape> shapes;
     auto add = [&](int hbw, std::vector<int> ns) {
         if (hbw < 1) return;
@@ -261,6 +262,8 @@ std::set<Shape> tuning_edges(const BandTuning& c)
     const int rows_narrow = static_cast<int>(c.block_narrow), rows_wide = static_cast<int>(c.block);
     for (int hbw : {chunk / 2 + 2 + nrp, chunk_wide - 1}) add(hbw, {chunk / 2 + 2 * rows_narrow + 3});
     for (int hbw : {chunk_wide, chunk + 2}) add(hbw, {hbw < chunk + 2 ? hbw / 4 : chunk + 2 * rows_wide + 32});
+    // The blocks that fetch the rows above ahead, and the last ones that do not.
+    for (int hbw : {fetch - 1, fetch}) add(hbw, {2 * rows_wide + 3});
     return shapes;
 }
 
