@@ -81,6 +81,17 @@ int weight(const Graph& g, int v)
     return g.memstart == nullptr ? 1 : static_cast<int>(g.memstart[v + 1] - g.memstart[v]);
 }
 
+// A hint that the entry at p is soon read and written (none where the compiler has no
+// such hint).
+inline void soon(const int* p)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(p, 1);
+#else
+    (void)p;
+#endif
+}
+
 int findroot(int* parent, int k)
 {
     while (parent[k] != k) {
@@ -150,7 +161,13 @@ int buildgraph(const int* km, const int* et, const int* mf, int nel, int npe, in
     if (work.failed || keep.failed) return release(work), 0;
     int next = 0;
     spread = 0;
+    const int ahead = 12;  // elements whose scattered nodes are asked for in advance
     for (int e = 0; e < ne; ++e) {
+        if (!joined && e + ahead < ne) {
+            const int* later = km + static_cast<sz>(e + ahead) * row;
+            for (sz p = 0; p < row; ++p)
+                if (later[p] >= 1 && later[p] <= nnd) soon(newid + later[p] - 1);
+        }
         const int f = counted(et, e, npe);
         const int* nodesof = km + static_cast<sz>(e) * row;
         int* at = ev + static_cast<sz>(e) * row;
@@ -209,13 +226,19 @@ int buildgraph(const int* km, const int* et, const int* mf, int nel, int npe, in
     int* stamp = ev + cells;
     g.spare = ev;
     g.sparesize = cells + nv;
-    for (sz c = cells; c-- > 0;) {
-        const int v = ev[c];
-        if (v < 0) continue;
-        const int* verts = ev + c / row * row;
-        for (sz p = row; p-- > 0;)
-            if (verts[p] >= 0 && verts + p != ev + c) g.adj[--end[v]] = verts[p];
+    for (sz e = static_cast<sz>(ne); e-- > 0;) {
+        const int* verts = ev + e * row;
+        for (sz self = row; self-- > 0;) {
+            const int v = verts[self];
+            if (v < 0) continue;
+            sz place = end[v];
+            for (sz p = row; p-- > 0;)
+                if (verts[p] >= 0 && p != self) g.adj[--place] = verts[p];
+            end[v] = place;
+        }
     }
+    // Kept without a branch (a repetition cannot be foreseen): every entry is written
+    // to the front, which moves on past the kept ones.
     for (sz v = 0; v < nv; ++v) stamp[v] = -1;
     sz at = 0;
     for (int v = 0; v < g.nv; ++v) {
@@ -223,9 +246,10 @@ int buildgraph(const int* km, const int* et, const int* mf, int nel, int npe, in
         g.adjstart[v] = at;
         for (sz i = from; i < to; ++i) {
             const int w = g.adj[i];
-            if (w == v || stamp[w] == v) continue;
+            const bool kept = w != v && stamp[w] != v;
             stamp[w] = v;
-            g.adj[at++] = w;
+            g.adj[at] = w;
+            at += kept;
         }
     }
     g.adjstart[nv] = at;
