@@ -237,8 +237,6 @@ int buildgraph(const int* km, const int* et, const int* mf, int nel, int npe, in
             end[v] = place;
         }
     }
-    // Kept without a branch (a repetition cannot be foreseen): every entry is written
-    // to the front, which moves on past the kept ones.
     for (sz v = 0; v < nv; ++v) stamp[v] = -1;
     sz at = 0;
     for (int v = 0; v < g.nv; ++v) {
@@ -246,10 +244,9 @@ int buildgraph(const int* km, const int* et, const int* mf, int nel, int npe, in
         g.adjstart[v] = at;
         for (sz i = from; i < to; ++i) {
             const int w = g.adj[i];
-            const bool kept = w != v && stamp[w] != v;
+            if (w == v || stamp[w] == v) continue;
             stamp[w] = v;
-            g.adj[at] = w;
-            at += kept;
+            g.adj[at++] = w;
         }
     }
     g.adjstart[nv] = at;
