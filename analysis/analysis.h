@@ -34,6 +34,11 @@ ModelView storeview_p();
 // Runs one linear static analysis; 1 when u holds the displacements, 0 when it stopped.
 int solvemod_p(const ModelView& m);
 
+// The conditions of the assembled band system (li in master form): the skew supports of
+// a plane model, then the springs and the supports, prescribed values and coupled
+// slaves, all imposed with the mean diagonal D taken before the springs.
+void conditions_p(double* band, double* rhs, const ModelView& m, int hbw);
+
 // Coupling labels (column order) to master form (node-major) and back; 0 = no memory.
 int convli_p(int* li, int nnd, int ndof);
 int restli_p(int* li, int nnd, int ndof);

@@ -70,12 +70,26 @@ struct Graph {
     int* members;  // nnd
     sz* adjstart;  // nv + 1
     int* adj;
+    sz adjroom;  // entries of adj obtained (adjstart[nv] of them are used)
+    int* spare;  // a block of sparesize entries that the graph no longer needs
+    sz sparesize;
 };
 
 int degree(const Graph& g, int v) { return static_cast<int>(g.adjstart[v + 1] - g.adjstart[v]); }
 int weight(const Graph& g, int v)
 {
     return g.memstart == nullptr ? 1 : static_cast<int>(g.memstart[v + 1] - g.memstart[v]);
+}
+
+// A hint that the entry at p is soon read and written (none where the compiler has no
+// such hint).
+inline void soon(const int* p)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(p, 1);
+#else
+    (void)p;
+#endif
 }
 
 int findroot(int* parent, int k)
@@ -141,12 +155,19 @@ int buildgraph(const int* km, const int* et, const int* mf, int nel, int npe, in
     // each other far more often than its nodes), the vertices of no element after them.
     const sz row = npe > 0 ? static_cast<sz>(npe) : 0;
     const int ne = nel > 0 ? nel : 0;
-    int* ev = take<int>(work, static_cast<sz>(ne) * row);
+    const sz cells = static_cast<sz>(ne) * row;
+    int* ev = take<int>(keep, cells + nv);  // then the stamps of the vertices
     g.adjstart = take<sz>(keep, nv + 1);
     if (work.failed || keep.failed) return release(work), 0;
     int next = 0;
     spread = 0;
+    const int ahead = 12;  // elements whose scattered nodes are asked for in advance
     for (int e = 0; e < ne; ++e) {
+        if (!joined && e + ahead < ne) {
+            const int* later = km + static_cast<sz>(e + ahead) * row;
+            for (sz p = 0; p < row; ++p)
+                if (later[p] >= 1 && later[p] <= nnd) soon(newid + later[p] - 1);
+        }
         const int f = counted(et, e, npe);
         const int* nodesof = km + static_cast<sz>(e) * row;
         int* at = ev + static_cast<sz>(e) * row;
@@ -159,9 +180,14 @@ int buildgraph(const int* km, const int* et, const int* mf, int nel, int npe, in
             lo = std::min(lo, node);
             hi = std::max(hi, node);
             if (node < 1 || node > nnd) continue;
+            // Without a branch on whether the vertex is new, which cannot be foreseen:
+            // the lookups of an element's scattered nodes then overlap.
             const int v = joined ? g.vid[node - 1] : node - 1;
-            if (newid[v] == 0) newid[v] = ++next;
-            at[p] = newid[v] - 1;
+            const int known = newid[v];
+            next += known == 0;
+            const int id = known == 0 ? next : known;
+            newid[v] = id;
+            at[p] = id - 1;
             ++valid;
         }
         spread = std::max(spread, static_cast<long long>(hi) - lo);
@@ -194,15 +220,22 @@ int buildgraph(const int* km, const int* et, const int* mf, int nel, int npe, in
     sz* end = g.adjstart;  // counts, then the end of each vertex's room
     for (sz v = 1; v < nv; ++v) end[v] += end[v - 1];
     end[nv] = nv > 0 ? end[nv - 1] : 0;
-    g.adj = take<int>(keep, end[nv]);
-    int* stamp = take<int>(work, nv);
-    if (work.failed || keep.failed) return release(work), 0;
-    for (sz c = static_cast<sz>(ne) * row; c-- > 0;) {
-        const int v = ev[c];
-        if (v < 0) continue;
-        const int* verts = ev + c / row * row;
-        for (sz p = row; p-- > 0;)
-            if (verts[p] >= 0 && verts + p != ev + c) g.adj[--end[v]] = verts[p];
+    g.adjroom = end[nv];
+    g.adj = take<int>(keep, g.adjroom);
+    if (keep.failed) return release(work), 0;
+    int* stamp = ev + cells;
+    g.spare = ev;
+    g.sparesize = cells + nv;
+    for (sz e = static_cast<sz>(ne); e-- > 0;) {
+        const int* verts = ev + e * row;
+        for (sz self = row; self-- > 0;) {
+            const int v = verts[self];
+            if (v < 0) continue;
+            sz place = end[v];
+            for (sz p = row; p-- > 0;)
+                if (verts[p] >= 0 && p != self) g.adj[--place] = verts[p];
+            end[v] = place;
+        }
     }
     for (sz v = 0; v < nv; ++v) stamp[v] = -1;
     sz at = 0;
@@ -229,7 +262,7 @@ struct Work {
     int* lb;     // levels from the other end
     int* lc;     // levels from the chosen other end
     int* qa;     // breadth-first lists
-    int* qb;     // also the part sorted by degree while it is numbered by levels
+    int* qb;     // also the places in the part while it is numbered by levels
     int* lev;    // combined levels
     int* mark;
     int* cnt1;   // nv + 1: counts per level
@@ -267,33 +300,23 @@ int bfs(const Graph& g, int root, int* lev, int* list, int& widest)
     return count;
 }
 
-// The part's vertices by ascending degree into sorted, in their order within a degree;
-// cnt (zero, nv + 1 entries) is zero again afterwards.
-void bydegree(const Graph& g, const int* part, int count, int* cnt, int* sorted)
+// Sorts out[from, count) by ascending degree, then number: by insertion (there are
+// few), each by a key looked up once as long as they fit in a short list.
+void sortrun(const Graph& g, int* out, int from, int count)
 {
-    int most = 0;
-    for (int i = 0; i < count; ++i) {
-        int d = degree(g, part[i]);
-        ++cnt[d + 1];
-        most = std::max(most, d);
+    const int added = count - from;
+    long long key[32];
+    if (added <= 32) {
+        for (int i = 0; i < added; ++i) {
+            const int v = out[from + i];
+            const long long kv = static_cast<long long>(degree(g, v)) << 32 | v;
+            int j = i;
+            for (; j > 0 && key[j - 1] > kv; --j) key[j] = key[j - 1];
+            key[j] = kv;
+        }
+        for (int i = 0; i < added; ++i) out[from + i] = static_cast<int>(key[i] & 0x7fffffff);
+        return;
     }
-    for (int d = 0; d <= most; ++d) cnt[d + 1] += cnt[d];
-    for (int i = 0; i < count; ++i) sorted[cnt[degree(g, part[i])]++] = part[i];
-    for (int d = 0; d <= most + 1; ++d) cnt[d] = 0;
-}
-
-// Appends to out, from position count on, the unmarked neighbours of x (those with
-// lev[w] == level when lev is given), sorted by degree, and marks them.
-int appendnext(const Graph& g, int x, const int* lev, int level, int* mark, int* out, int count)
-{
-    int from = count;
-    for (sz i = g.adjstart[x]; i < g.adjstart[x + 1]; ++i) {
-        int w = g.adj[i];
-        if (mark[w] || (lev != nullptr && lev[w] != level)) continue;
-        mark[w] = 1;
-        out[count++] = w;
-    }
-    // Few at a time: sorted by insertion.
     for (int i = from + 1; i < count; ++i) {
         int x = out[i], dx = degree(g, x);
         int j = i;
@@ -303,25 +326,42 @@ int appendnext(const Graph& g, int x, const int* lev, int level, int* mark, int*
             out[j] = out[j - 1];
         out[j] = x;
     }
+}
+
+// Appends to out, from position count on, the unmarked neighbours of x, sorted by
+// degree, and marks them.
+int appendnext(const Graph& g, int x, int* mark, int* out, int count)
+{
+    int from = count;
+    for (sz i = g.adjstart[x]; i < g.adjstart[x + 1]; ++i) {
+        int w = g.adj[i];
+        if (mark[w]) continue;
+        mark[w] = 1;
+        out[count++] = w;
+    }
+    sortrun(g, out, from, count);
     return count;
 }
 
 void reverse(int* order, int count) { std::reverse(order, order + count); }
 
+// Sets the entries of a at the count vertices of part to value: in one sweep over the
+// array when the part is the whole graph.
+void setpart(const Graph& g, int* a, const int* part, int count, int value)
+{
+    if (count == g.nv) {
+        std::fill(a, a + count, value);
+        return;
+    }
+    for (int i = 0; i < count; ++i) a[part[i]] = value;
+}
+
 // Half bandwidth, in nodes, of the part in order[0, count) numbered from 0; once it
-// reaches limit, some width not below limit.
+// reaches limit, some width not below limit.  (Without coupled groups the orderings
+// find their widths as they go.)
 int partwidth(const Graph& g, const int* order, int count, int* start, int limit)
 {
     int width = 0;
-    if (g.memstart == nullptr) {
-        for (int i = 0; i < count; ++i) start[order[i]] = i;
-        for (int i = 0; i < count && width < limit; ++i) {
-            const int v = order[i];
-            for (sz k = g.adjstart[v]; k < g.adjstart[v + 1]; ++k)
-                width = std::max(width, start[g.adj[k]] - i);
-        }
-        return width;
-    }
     int at = 0;
     for (int i = 0; i < count; ++i) {
         start[order[i]] = at;
@@ -339,15 +379,22 @@ int partwidth(const Graph& g, const int* order, int count, int* start, int limit
     return width;
 }
 
-// Cuthill-McKee order of the part from root into out, reversed.
-void rcm(const Graph& g, int root, int count, Work& w, int* out)
+// Cuthill-McKee order of the part from root into out, reversed.  Returns its half
+// bandwidth in vertices: a vertex's first neighbour in the order is the one that added
+// it (any earlier one would have), so the widest distance is that from a vertex to the
+// last it added; reversing keeps every distance.
+int rcm(const Graph& g, int root, int count, Work& w, int* out)
 {
-    int n = 0;
+    int n = 0, width = 0;
     out[n++] = root;
     w.mark[root] = 1;
-    for (int h = 0; h < n; ++h) n = appendnext(g, out[h], nullptr, 0, w.mark, out, n);
-    for (int i = 0; i < count; ++i) w.mark[out[i]] = 0;
+    for (int h = 0; h < n; ++h) {
+        n = appendnext(g, out[h], w.mark, out, n);
+        width = std::max(width, n - 1 - h);
+    }
+    setpart(g, w.mark, out, count, 0);
     reverse(out, count);
+    return width;
 }
 
 // The largest of the counts cnt[0..k], which are zero again afterwards.
@@ -447,53 +494,89 @@ int combine(const Graph& g, const int* part, int count, int k, Work& w, int widt
 
 // Numbers the part level by level of w.lev (levels 0..k, root on level 0) into out,
 // reversed: each level is searched breadth first from the vertices that the level
-// before reached (a vertex not reached starts anew, lowest degree first), then the
-// next level is seeded with the neighbours of this one in their order.
-void bylevels(const Graph& g, int root, const int* part, int count, int k, Work& w, int* out)
+// before reached (a vertex not reached starts anew, lowest degree first), and the
+// next level is seeded with the neighbours of this one in their order.  Returns the
+// half bandwidth in vertices: each vertex, when it is searched, meets all that are
+// placed before it (w.mark holds their places + 1).
+int bylevels(const Graph& g, int root, const int* part, int count, int k, Work& w, int* out)
 {
-    // The part's vertices by level, each level by ascending degree.
-    int* sorted = w.qb;
-    bydegree(g, part, count, w.cnt3, sorted);
+    // The part's vertices by level, in the part's order; a level in which the search
+    // must start anew is sorted by ascending degree (then that order) when it first
+    // must, which the searches of most meshes never need.
     int* lstart = w.cnt1;
-    for (int i = 0; i < count; ++i) ++lstart[w.lev[sorted[i]] + 1];
+    for (int i = 0; i < count; ++i) ++lstart[w.lev[part[i]] + 1];
     for (int l = 0; l < k + 1; ++l) lstart[l + 1] += lstart[l];
     int* bucket = w.aux;
     int* lnext = w.cnt2;
     for (int l = 0; l <= k; ++l) lnext[l] = lstart[l];
-    for (int i = 0; i < count; ++i) bucket[lnext[w.lev[sorted[i]]]++] = sorted[i];
+    for (int i = 0; i < count; ++i) bucket[lnext[w.lev[part[i]]]++] = part[i];
     for (int l = 0; l <= k; ++l) lnext[l] = lstart[l];  // scan pointer for restarts
+    int* sorted = w.cnt3;                               // 1 = the level is sorted
+    int* rank = w.qb;                                   // place of each vertex in part, once needed
+    bool ranked = false;
 
-    int n = 0;
+    int* mark = w.mark;
+    int* seeds = w.start;       // the next level's vertices, in their order
+    const int taken = INT_MAX;  // the mark of a vertex taken but not yet placed
+    int n = 0, nseeds = 0, width = 0;
     out[n++] = root;
-    w.mark[root] = 1;
-    int levelfrom = 0;
+    mark[root] = 1;
     for (int l = 0; l <= k; ++l) {
-        int placed = n - levelfrom;  // vertices of level l seeded so far
-        int total = lstart[l + 1] - lstart[l];
-        int h = levelfrom;
-        while (placed < total) {
-            for (; h < n && placed < total; ++h) {
-                int before = n;
-                n = appendnext(g, out[h], w.lev, l, w.mark, out, n);
-                placed += n - before;
-            }
-            if (placed < total && h >= n) {
-                while (w.mark[bucket[lnext[l]]]) ++lnext[l];
-                int v = bucket[lnext[l]];
-                w.mark[v] = 1;
-                out[n++] = v;
+        for (int i = 0; i < nseeds; ++i) {
+            out[n] = seeds[i];
+            mark[seeds[i]] = ++n;
+        }
+        nseeds = 0;
+        int placed = n - lstart[l];  // vertices of level l placed so far
+        const int total = lstart[l + 1] - lstart[l];
+        for (int h = lstart[l]; h < lstart[l + 1]; ++h) {
+            if (h == n) {
+                // No vertex searched so far reaches the rest: the lowest degree first.
+                if (!ranked) {
+                    for (int i = 0; i < count; ++i) rank[part[i]] = i;
+                    ranked = true;
+                }
+                if (!sorted[l]) {
+                    std::sort(bucket + lstart[l], bucket + lstart[l + 1], [&](int a, int b) {
+                        const int da = degree(g, a), db = degree(g, b);
+                        return da != db ? da < db : rank[a] < rank[b];
+                    });
+                    sorted[l] = 1;
+                }
+                while (mark[bucket[lnext[l]]]) ++lnext[l];
+                const int v = bucket[lnext[l]];
+                out[n] = v;
+                mark[v] = ++n;
                 ++placed;
             }
+            const int x = out[h];
+            const int from = n, seedfrom = nseeds;
+            for (sz i = g.adjstart[x]; i < g.adjstart[x + 1]; ++i) {
+                const int y = g.adj[i];
+                const int m = mark[y];
+                if (m != 0) {
+                    if (m <= h) width = std::max(width, h + 1 - m);
+                    continue;
+                }
+                if (w.lev[y] == l && placed < total) {
+                    mark[y] = taken;
+                    out[n++] = y;
+                } else if (w.lev[y] == l + 1) {
+                    mark[y] = taken;
+                    seeds[nseeds++] = y;
+                }
+            }
+            sortrun(g, out, from, n);
+            for (int i = from; i < n; ++i) mark[out[i]] = i + 1;
+            placed += n - from;
+            sortrun(g, seeds, seedfrom, nseeds);
         }
-        int levelto = n;
-        for (int i = levelfrom; i < levelto && l < k; ++i)
-            n = appendnext(g, out[i], w.lev, l + 1, w.mark, out, n);
-        levelfrom = levelto;
     }
-    for (int i = 0; i < count; ++i) w.mark[out[i]] = 0;
+    setpart(g, mark, out, count, 0);
     for (int l = 0; l <= k + 1; ++l) lstart[l] = 0;
-    for (int l = 0; l <= k; ++l) lnext[l] = 0;
+    for (int l = 0; l <= k; ++l) lnext[l] = sorted[l] = 0;
     reverse(out, count);
+    return width;
 }
 
 // Orders the part that holds vertex first into out; returns its vertex count and in
@@ -563,21 +646,22 @@ int orderpart(const Graph& g, int first, int remaining, Work& w, int* out, int& 
                 std::swap(lb, spare);
                 widthspare = widthb;
             }
-            for (int i = 0; i < count; ++i) drop[qa[i]] = -1;
+            setpart(g, drop, qa, count, -1);
         }
         if (deeper < 0) break;
         std::swap(la, lb);
         std::swap(qa, qb);
         widtha = widthb;
-        for (int i = 0; i < count; ++i) lb[qb[i]] = spare[qb[i]] = -1;
+        setpart(g, lb, qb, count, -1);
+        setpart(g, spare, qb, count, -1);
         r = deeper;
         depth = la[qa[count - 1]];
         chosen = combined = -1;  // the ends of a deeper search are still to be found
         narrowest = count + 1;
     }
 
-    rcm(g, r, count, w, out);
-    width = partwidth(g, out, count, w.start, INT_MAX);
+    width = rcm(g, r, count, w, out);
+    if (g.memstart != nullptr) width = partwidth(g, out, count, w.start, INT_MAX);
     if (chosen >= 0) {
         Work v = w;
         v.la = la;
@@ -585,8 +669,8 @@ int orderpart(const Graph& g, int first, int remaining, Work& w, int* out, int& 
         v.qa = qa;
         v.qb = qb;
         if (combined != chosen) combine(g, qa, count, depth, v, widtha, widthspare);
-        bylevels(g, r, qa, count, depth, v, w.cand);
-        int levelled = partwidth(g, w.cand, count, w.start, width);
+        int levelled = bylevels(g, r, qa, count, depth, v, w.cand);
+        if (g.memstart != nullptr) levelled = partwidth(g, w.cand, count, w.start, width);
         if (levelled < width) {
             width = levelled;
             std::memcpy(out, w.cand, static_cast<sz>(count) * sizeof(int));
@@ -753,12 +837,27 @@ int renumber_p(const int* km, const int* et, const int* li, int nel, int npe, in
         return release(keep), release(forms), 0;
     if (!coupled) user = static_cast<int>(static_cast<long long>(ndof) * (spread + 1));
     const sz nv = static_cast<sz>(g.nv);
+    // The work arrays that need no zeros go where the graph's building left memory
+    // already touched (the vertex rows, the stamps, the neighbour room not used), as
+    // far as it holds them: fresh memory is costly at its first touch.
     Work w = {};
-    int** lists[] = {&w.la, &w.lb, &w.lc, &w.qa, &w.qb, &w.lev, &w.mark, &w.cand, &w.aux, &w.start};
-    for (int** l : lists) *l = take<int>(keep, nv);
+    int* order = nullptr;
+    int* room[] = {g.spare, g.adj + g.adjstart[nv]};
+    sz left[] = {g.sparesize, g.adjroom - g.adjstart[nv]};
+    int** lists[] = {&w.la, &w.lb, &w.lc, &w.lev, &w.qa, &w.qb, &w.cand, &w.aux, &w.start, &order};
+    for (int** l : lists) {
+        int r = left[0] >= nv ? 0 : 1;
+        if (left[r] >= nv) {
+            *l = room[r];
+            room[r] += nv;
+            left[r] -= nv;
+        } else {
+            *l = take<int>(keep, nv);
+        }
+    }
+    w.mark = take<int>(keep, nv);
     int** counts[] = {&w.cnt1, &w.cnt2, &w.cnt3, &w.aux2};
     for (int** c : counts) *c = take<int>(keep, nv + 1);
-    int* order = take<int>(keep, nv);
     if (keep.failed) return release(keep), release(forms), 0;
     for (sz v = 0; v < nv; ++v) w.la[v] = w.lb[v] = w.lc[v] = w.lev[v] = -1;
 

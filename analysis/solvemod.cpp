@@ -104,11 +104,20 @@ ModelView storeview_p()
                      md.ep,   md.kr,   md.bk,  md.sc,  md.sl,  md.sw,  md.li, md.pu, md.u};
 }
 
+void conditions_p(double* band, double* rhs, const ModelView& m, int hbw)
+{
+    if (m.ndim == 2) rotsk_p(band, rhs, hbw, m.nnd, m.ndof, m.sl, m.sw);
+    // D is taken before the springs are added, and the springs before the conditions
+    // are imposed: an imposed equation keeps exactly its value.
+    const double D = springs_p(band, hbw, m.sc, m.nnd, m.ndof, m.li);
+    imposebc_p(band, rhs, hbw, m.kr, m.nnd, m.ndof, m.li, m.pu, D);
+}
+
 int solvemod_p(const ModelView& m)
 {
     const int ndim = m.ndim, ndof = m.ndof, npe = m.npe, nep = m.nep, nel = m.nel, nnd = m.nnd;
-    const double *xy = m.xy, *ep = m.ep, *bk = m.bk, *sc = m.sc, *sw = m.sw, *pu = m.pu;
-    const int *km = m.km, *et = m.et, *kr = m.kr, *sl = m.sl;
+    const double *xy = m.xy, *ep = m.ep, *bk = m.bk;
+    const int *km = m.km, *et = m.et;
     int* li = m.li;
     clearoutcome_p();
     clearstop_p();
@@ -147,14 +156,7 @@ int solvemod_p(const ModelView& m)
     model.t_assembly = stamp() - model.t0;
     phase_p(PHASE_ASSEMBLED);
 
-    if (!empty) {
-        if (ndim == 2) rotsk_p(band, rhs, hbw, nnd, ndof, sl, sw);
-        // D is taken before the springs are added, and the springs before the
-        // conditions are imposed: an imposed equation keeps exactly its value.
-        const double D = meandiag_p(band, hbw, n);
-        addsc_p(band, hbw, sc, nnd, ndof, li);
-        imposebc_p(band, rhs, hbw, kr, nnd, ndof, li, pu, D);
-    }
+    if (!empty) conditions_p(band, rhs, m, hbw);
 
     phase_p(PHASE_SOLVING);
     model.t0 = stamp();

@@ -14,10 +14,10 @@
 //   finish      labels back, band and right-hand side released
 // "sum" is their total and "whole" one call of solvemod_p on fresh copies of the
 // arrays ("rest" = whole - sum); each phase also with its minor page faults
-// (getrusage), in thousands.  Of --reps runs, the phases of the run whose phases took
-// least in all and the best whole are printed.  The output names the processor and
-// prints one line per model; bench/whole.sh runs it built from two trees, alternately,
-// side by side.
+// (getrusage), in thousands, and a hash of the bits of u ("u bits").  Of --reps runs, the phases of
+// the run whose phases took least in all and the best whole are printed.  The output names the
+// processor and prints one line per model; bench/whole.sh runs it built from two trees,
+// alternately, side by side.
 //
 // Usage: bench_whole [--reps=N] [model ...]   models: quad-strip-4 ... (see below)
 #include <sys/resource.h>
@@ -38,6 +38,9 @@
 #include "elements/elements.h"
 #include "equations/equations.h"
 #include "model/memory.h"
+#ifndef TELVORA_SOLVEMOD_ARRAYS
+#include "tests/modelarrays.h"
+#endif
 
 namespace {
 
@@ -114,11 +117,25 @@ Arrays build(const Mesh& m)
     return a;
 }
 
+#ifndef TELVORA_SOLVEMOD_ARRAYS
+// The arrays as the driver takes them.
+ModelView view(Arrays& w) { return vectorview(w, w.u.data()); }
+#endif
+
 double wall()
 {
     timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
     return t.tv_sec + 1e-9 * t.tv_nsec;
+}
+
+// FNV-1a over the bits of u, so that two trees' displacements can be compared.
+unsigned long long hashbits(const std::vector<double>& u)
+{
+    unsigned long long h = 1469598103934665603ull;
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(u.data());
+    for (std::size_t i = 0; i < u.size() * sizeof(double); ++i) h = (h ^ b[i]) * 1099511628211ull;
+    return h;
 }
 
 long minflt()
@@ -187,10 +204,15 @@ int phases(Arrays a, Phases& p, int& n, int& hbw)
     // assemk_p forms the element matrices once more.
     p.t[ASSEMBLY] -= p.t[ELEMENTS];
 
+#ifdef TELVORA_CONDITIONS_STEPS
+    // A tree without conditions_p: its steps.
     rotsk_p(band, rhs, hbw, a.nnd, a.ndof, a.sl.data(), a.sw.data());
     const double D = meandiag_p(band, hbw, n);
     addsc_p(band, hbw, a.sc.data(), a.nnd, a.ndof, a.li.data());
     imposebc_p(band, rhs, hbw, a.kr.data(), a.nnd, a.ndof, a.li.data(), a.pu.data(), D);
+#else
+    conditions_p(band, rhs, view(a), hbw);
+#endif
     lap();
 
     if (decomp_p(band, n, hbw, 1e-8) == 0) return 0;
@@ -249,12 +271,14 @@ int main(int argc, char** argv)
     for (const char* name : phasename) std::printf(" %s |", name);
     std::printf(" sum | whole | rest |");
     for (const char* name : phasename) std::printf(" %s kf |", name);
-    std::printf(" whole kf |\n|---|---:|---:|");
+    std::printf(" whole kf | u bits |\n|---|---:|---:|");
     for (int i = 0; i < 2 * NPHASES + 4; ++i) std::printf("---:|");
+    std::printf("---|");
     std::printf("\n");
     for (const Mesh* m : chosen) {
         const Arrays a = build(*m);
         Phases best{};
+        unsigned long long ubits = 0;
         double bestsum = 1e30;
         best.whole = 1e30;
         int n = 0, hbw = 0;
@@ -275,29 +299,11 @@ int main(int argc, char** argv)
                        w.et.data(), w.ep.data(), w.kr.data(), w.bk.data(), w.sc.data(), w.sl.data(),
                        w.sw.data(), w.li.data(), w.pu.data(), w.u.data());
 #else
-            ModelView view = {};
-            view.ndim = w.ndim;
-            view.ndof = w.ndof;
-            view.npe = w.npe;
-            view.nep = w.nep;
-            view.nel = w.nel;
-            view.nnd = w.nnd;
-            view.xy = w.xy.data();
-            view.km = w.km.data();
-            view.et = w.et.data();
-            view.ep = w.ep.data();
-            view.kr = w.kr.data();
-            view.bk = w.bk.data();
-            view.sc = w.sc.data();
-            view.sl = w.sl.data();
-            view.sw = w.sw.data();
-            view.li = w.li.data();
-            view.pu = w.pu.data();
-            view.u = w.u.data();
-            solvemod_p(view);
+            solvemod_p(view(w));
 #endif
             p.whole = wall() - t;
             p.wholef = minflt() - f0;
+            ubits = hashbits(w.u);
             // The phases of the run whose phases took least in all, so that the
             // assembly (a difference within one run) stays consistent; whole on its own.
             double sum = 0.0;
@@ -316,7 +322,7 @@ int main(int argc, char** argv)
         for (double x : best.t) std::printf(" %.3f |", x);
         std::printf(" %.3f | %.3f | %.3f |", bestsum, best.whole, best.whole - bestsum);
         for (long x : best.f) std::printf(" %.1f |", x / 1000.0);
-        std::printf(" %.1f |\n", best.wholef / 1000.0);
+        std::printf(" %.1f | %016llx |\n", best.wholef / 1000.0, ubits);
         std::fflush(stdout);
     }
     return 0;

@@ -6,8 +6,8 @@
 # Each tree needs its library built in <tree>/build (libtelvora_core.a).  Every round
 # runs A and B once each as fresh processes (--reps=2 each, in the order A B, B A,
 # A B, ... so that neither always comes first); the lines of every run are printed,
-# then per model the best whole call of each tree over all rounds, A / B of those, and
-# the lowest and highest A / B of the single rounds.
+# then per model the best whole call of each tree over all rounds, A / B of those, the
+# lowest and highest A / B of the single rounds, and whether u has the same bits.
 # TELVORA_BENCH_CORE: the core (default 5); TELVORA_BENCH_PAUSE: seconds to wait before
 # each run (default 0), so that the memory the previous run freed is no longer at hand.
 set -euo pipefail
@@ -21,6 +21,8 @@ for t in a b; do
   # A driver that takes the arrays one by one (the trees before the model view).
   form=""
   grep -q "struct ModelView" "$tree/analysis/analysis.h" || form="-DTELVORA_SOLVEMOD_ARRAYS"
+  # The conditions step by step (the trees before conditions_p).
+  grep -q "conditions_p" "$tree/analysis/analysis.h" || form="$form -DTELVORA_CONDITIONS_STEPS"
   g++ -O3 -std=c++17 -ffp-contract=off $form -I"$tree" "$here/bench_whole.cpp" \
       "$tree/build/libtelvora_core.a" -o "$out/bench_$t"
 done
@@ -52,13 +54,15 @@ done
 # The whole call is field 15 of a run line split at "|"
 # (| tree | round | model | n | hbw | 7 phases | sum | whole | ...).
 echo
-echo "| model | A best whole s | B best whole s | A / B | A / B per round, lowest - highest |"
-echo "|---|---:|---:|---:|---:|"
+echo "| model | A best whole s | B best whole s | A / B | A / B per round, lowest - highest | same bits of u |"
+echo "|---|---:|---:|---:|---:|---|"
 awk -F'|' '
   { t = $2; gsub(/ /, "", t); r = $3 + 0; m = $4; gsub(/ /, "", m); w = $15 + 0
     if (!(m in seen)) { seen[m] = 1; order[++nm] = m }
     key = m SUBSEP t
     if (!(key in best) || w < best[key]) best[key] = w
+    h = $(NF - 1); gsub(/ /, "", h)
+    if (!(key in hash)) hash[key] = h; else if (hash[key] != h) hash[key] = "varies"
     run[m, r, t] = w; rounds[m] = r > rounds[m] ? r : rounds[m] }
   END {
     for (i = 1; i <= nm; ++i) {
@@ -66,7 +70,8 @@ awk -F'|' '
       for (r = 1; r <= rounds[m]; ++r)
         if (((m, r, "A") in run) && ((m, r, "B") in run) && run[m, r, "B"] > 0) {
           q = run[m, r, "A"] / run[m, r, "B"]; if (q < lo) lo = q; if (q > hi) hi = q }
-      printf "| %s | %.3f | %.3f | %.2f | %.2f - %.2f |\n", m, best[m, "A"], best[m, "B"],
-             best[m, "A"] / best[m, "B"], lo, hi
+      same = hash[m, "A"] == hash[m, "B"] && hash[m, "A"] != "varies" ? "yes" : "NO"
+      printf "| %s | %.3f | %.3f | %.2f | %.2f - %.2f | %s |\n", m, best[m, "A"], best[m, "B"],
+             best[m, "A"] / best[m, "B"], lo, hi, same
     }
   }' "$out/runs"

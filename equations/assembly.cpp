@@ -1,4 +1,5 @@
 // Assembly of the band system: nodal loads, element matrices and loads, springs.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -108,6 +109,30 @@ void addsc_p(double* band, int hbw, const double* sc, int nnd, int ndof, const i
         int t = target_eq(li, i, n);
         band[static_cast<std::size_t>(t) * static_cast<std::size_t>(hbw)] += sc[i];
     }
+}
+
+double springs_p(double* band, int hbw, const double* sc, int nnd, int ndof, const int* li)
+{
+    const int n = static_cast<int>(static_cast<std::int64_t>(nnd) * ndof);
+    bool coupled = false;
+    for (int i = 0; li != nullptr && i < n && !coupled; ++i) coupled = li[i] > i;
+    if (coupled || n <= 0) {
+        const double D = meandiag_p(band, hbw, n);
+        addsc_p(band, hbw, sc, nnd, ndof, li);
+        return D;
+    }
+    // Each spring lands on its own equation, after the sum has read it; a diagonal that
+    // the spring leaves as it is (a spring of +0) is not written.
+    const std::size_t w = static_cast<std::size_t>(hbw);
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) {
+        double& d = band[static_cast<std::size_t>(i) * w];
+        const double before = d;
+        sum += std::fabs(before);
+        const double after = before + sc[i];
+        if (!samebits_p(after, before)) d = after;
+    }
+    return sum / n;
 }
 
 int assemk_p(double* band, double* rhs, int n, int hbw, int nel, int nnd, int ndim,

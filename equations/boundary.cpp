@@ -23,15 +23,17 @@ void fixdof_p(double* band, double* rhs, int hbw, int eq, double value, int n, d
     const std::size_t w = static_cast<std::size_t>(hbw);
     const std::size_t row = static_cast<std::size_t>(eq) * w;
     band[row] = D;
+    // Entries that hold +0 already (most of the column's, for a sparse stiffness) are
+    // not written.
     for (int k = 1; k < hbw; ++k) {
         // Row part: entry (eq, eq + k); eq + k may pass INT_MAX.
         if (static_cast<std::int64_t>(eq) + k < n) rhs[eq + k] -= value * band[row + k];
-        band[row + k] = 0.0;
+        if (!samebits_p(band[row + k], 0.0)) band[row + k] = 0.0;
         // Column part: entry (eq - k, eq), stored in the row above.
         if (eq - k >= 0) {
             const std::size_t pos = static_cast<std::size_t>(eq - k) * w + k;
             rhs[eq - k] -= value * band[pos];
-            band[pos] = 0.0;
+            if (!samebits_p(band[pos], 0.0)) band[pos] = 0.0;
         }
     }
     rhs[eq] = D * value;

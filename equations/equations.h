@@ -16,6 +16,10 @@ void copybk_p(const double* bk, double* rhs, int count, const int* li);
 // Adds the springs to the band diagonal; a spring on a coupled slave (li in master
 // form, may be null) acts on its master.
 void addsc_p(double* band, int hbw, const double* sc, int nnd, int ndof, const int* li);
+// The mean diagonal of the nnd*ndof equations (meandiag_p), then the springs added
+// (addsc_p); returns the mean.  One pass over the diagonal where no equation is a
+// coupled slave.
+double springs_p(double* band, int hbw, const double* sc, int nnd, int ndof, const int* li);
 void zero_p(double* a, long count);
 
 // Boundary conditions.

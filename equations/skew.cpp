@@ -19,10 +19,14 @@ void rotsk_p(double* band, double* rhs, int hbw, int nnd, int ndof, const int* s
     // A node needs a second equation of its own; without one the flags are ignored.
     if (!sl || ndof < 2 || hbw < 2) return;
     const int n = static_cast<int>(static_cast<std::int64_t>(nnd) * ndof);
+    // D of the band before the first turn; a model without skew supports needs none.
+    int node = 0;
+    while (node < nnd && sl[node] != 1) ++node;
+    if (node == nnd) return;
     const double D = meandiag_p(band, hbw, n);
     const std::size_t w = static_cast<std::size_t>(hbw);
 
-    for (int node = 0; node < nnd; ++node) {
+    for (; node < nnd; ++node) {
         if (sl[node] != 1) continue;
         const double alpha = radians(sw[node]);
         const double c = std::cos(alpha);

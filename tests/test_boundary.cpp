@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -15,6 +17,14 @@ using Vec = std::vector<double>;
 // Three equations, hbw = 2: rows (4, -2), (4, -2), (2, 0), right-hand side (0, 0, 1).
 const Vec three_band = {4, -2, 4, -2, 2, 0};
 const Vec three_rhs = {0, 0, 1};
+
+// The bits of each entry, so that +0 and -0 differ.
+std::vector<std::uint64_t> bits(const Vec& v)
+{
+    std::vector<std::uint64_t> b(v.size());
+    if (!v.empty()) std::memcpy(b.data(), v.data(), v.size() * sizeof(double));
+    return b;
+}
 
 Vec solve(Vec band, Vec rhs, int n, int hbw)
 {
@@ -169,6 +179,47 @@ TEST(BoundaryImpose, SpringsDoNotMoveImposedEquations)
     addsc_p(ref_band.data(), 3, free_sc.data(), 5, 1, li.data());
     EXPECT_EQ(u, solve(ref_band, ref_rhs, 5, 3));
     EXPECT_EQ(ref_band[12], 3.0 + 3.0 + 2.0);
+}
+
+// springs_p gives the mean diagonal and the band of meandiag_p followed by addsc_p, bit
+// for bit: diagonals of -0 that a spring of +0 turns into +0, springs of -0, a coupled
+// slave whose spring reaches its master after the mean has read the master.
+TEST(BoundaryImpose, SpringsInOnePassAsInTwo)
+{
+    const double z = -0.0;
+    // Four equations, hbw = 2.
+    const Vec band0 = {z, 7, 3, z, z, 1, 2, 5};
+    struct Case {
+        const char* what;
+        std::vector<int> li;  // master form, empty = null
+        Vec sc;
+    } cases[] = {
+        {"no coupling, springs +0 and -0", {}, {0, z, 1.5, 0}},
+        {"labels without a slave", {0, 0, 0, 0}, {0, 0, z, 2}},
+        {"equation 0 a slave of 2", {2, 0, 0, 0}, {4, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        const int* li = c.li.empty() ? nullptr : c.li.data();
+        Vec two = band0, one = band0;
+        const double D2 = meandiag_p(two.data(), 2, 4);
+        addsc_p(two.data(), 2, c.sc.data(), 4, 1, li);
+        const double D1 = springs_p(one.data(), 2, c.sc.data(), 4, 1, li);
+        EXPECT_EQ(bits({D1}), bits({D2})) << c.what;
+        EXPECT_EQ(bits(one), bits(two)) << c.what;
+    }
+}
+
+// A fixed equation's row and column are cleared to +0 also where they held -0, and the
+// right-hand side takes value * entry off every neighbour as before (-0 - -0 = +0).
+TEST(BoundaryImpose, FixedRowAndColumnBecomePlusZero)
+{
+    const double z = -0.0;
+    // Three equations, hbw = 3, equation 1 fixed at 0.
+    Vec band = {4, z, 1, 4, z, z, 4, 0, 0};
+    Vec rhs = {z, 2, 3};
+    fixdof_p(band.data(), rhs.data(), 3, 1, 0.0, 3, 8.0);
+    EXPECT_EQ(bits(band), bits({4, 0, 1, 8, 0, 0, 4, 0, 0}));
+    EXPECT_EQ(bits(rhs), bits({0, 0, 3}));
 }
 
 }  // namespace
