@@ -8,8 +8,9 @@
 // combined from both ends of the pseudo-diameter, each level no wider than needed
 // (after Gibbs, Poole and Stockmeyer).  The narrower of the two is kept, and the parts
 // follow each other in the order of their lowest node.  Time and memory are linear in
-// the size of the graph: vertices are sorted by degree in buckets, and only the short
-// lists of one vertex's new neighbours by insertion.
+// the size of the graph, but for the sorting by degree of the levels in which the
+// numbering by levels must start anew (n log n at most; the searches of most meshes
+// need none) and of the short lists of one vertex's new neighbours (by insertion).
 #include "analysis/renumber.h"
 
 #include <algorithm>
@@ -271,7 +272,8 @@ struct Work {
     int* cand;   // an order being built
     int* aux;    // unassigned parts, level buckets
     int* aux2;   // nv + 1
-    int* start;  // first new node position of each vertex
+    int* start;  // first new node position of each vertex; the next level's vertices
+                 // while a part is numbered by levels
 };
 
 // Breadth-first search from root; lev must be -1 on the root's part.  Fills list in
