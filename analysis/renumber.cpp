@@ -8,8 +8,9 @@
 // combined from both ends of the pseudo-diameter, each level no wider than needed
 // (after Gibbs, Poole and Stockmeyer).  The narrower of the two is kept, and the parts
 // follow each other in the order of their lowest node.  Time and memory are linear in
-// the size of the graph: vertices are sorted by degree in buckets, and only the short
-// lists of one vertex's new neighbours by insertion.
+// the size of the graph, but for the sorting by degree of the levels in which the
+// numbering by levels must start anew (n log n at most; the searches of most meshes
+// need none) and of the short lists of one vertex's new neighbours (by insertion).
 #include "analysis/renumber.h"
 
 #include <algorithm>
@@ -81,6 +82,17 @@ int weight(const Graph& g, int v)
     return g.memstart == nullptr ? 1 : static_cast<int>(g.memstart[v + 1] - g.memstart[v]);
 }
 
+// A hint that the entry at p is soon read and written (none where the compiler has no
+// such hint).
+inline void soon(const int* p)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(p, 1);
+#else
+    (void)p;
+#endif
+}
+
 int findroot(int* parent, int k)
 {
     while (parent[k] != k) {
@@ -150,7 +162,13 @@ int buildgraph(const int* km, const int* et, const int* mf, int nel, int npe, in
     if (work.failed || keep.failed) return release(work), 0;
     int next = 0;
     spread = 0;
+    const int ahead = 12;  // elements whose scattered nodes are asked for in advance
     for (int e = 0; e < ne; ++e) {
+        if (!joined && e + ahead < ne) {
+            const int* later = km + static_cast<sz>(e + ahead) * row;
+            for (sz p = 0; p < row; ++p)
+                if (later[p] >= 1 && later[p] <= nnd) soon(newid + later[p] - 1);
+        }
         const int f = counted(et, e, npe);
         const int* nodesof = km + static_cast<sz>(e) * row;
         int* at = ev + static_cast<sz>(e) * row;
@@ -209,12 +227,16 @@ int buildgraph(const int* km, const int* et, const int* mf, int nel, int npe, in
     int* stamp = ev + cells;
     g.spare = ev;
     g.sparesize = cells + nv;
-    for (sz c = cells; c-- > 0;) {
-        const int v = ev[c];
-        if (v < 0) continue;
-        const int* verts = ev + c / row * row;
-        for (sz p = row; p-- > 0;)
-            if (verts[p] >= 0 && verts + p != ev + c) g.adj[--end[v]] = verts[p];
+    for (sz e = static_cast<sz>(ne); e-- > 0;) {
+        const int* verts = ev + e * row;
+        for (sz self = row; self-- > 0;) {
+            const int v = verts[self];
+            if (v < 0) continue;
+            sz place = end[v];
+            for (sz p = row; p-- > 0;)
+                if (verts[p] >= 0 && p != self) g.adj[--place] = verts[p];
+            end[v] = place;
+        }
     }
     for (sz v = 0; v < nv; ++v) stamp[v] = -1;
     sz at = 0;
@@ -241,7 +263,7 @@ struct Work {
     int* lb;     // levels from the other end
     int* lc;     // levels from the chosen other end
     int* qa;     // breadth-first lists
-    int* qb;     // also the part sorted by degree while it is numbered by levels
+    int* qb;     // also the places in the part while it is numbered by levels
     int* lev;    // combined levels
     int* mark;
     int* cnt1;   // nv + 1: counts per level
@@ -250,7 +272,8 @@ struct Work {
     int* cand;   // an order being built
     int* aux;    // unassigned parts, level buckets
     int* aux2;   // nv + 1
-    int* start;  // first new node position of each vertex
+    int* start;  // first new node position of each vertex; the next level's vertices
+                 // while a part is numbered by levels
 };
 
 // Breadth-first search from root; lev must be -1 on the root's part.  Fills list in
@@ -277,21 +300,6 @@ int bfs(const Graph& g, int root, int* lev, int* list, int& widest)
         }
     }
     return count;
-}
-
-// The part's vertices by ascending degree into sorted, in their order within a degree;
-// cnt (zero, nv + 1 entries) is zero again afterwards.
-void bydegree(const Graph& g, const int* part, int count, int* cnt, int* sorted)
-{
-    int most = 0;
-    for (int i = 0; i < count; ++i) {
-        int d = degree(g, part[i]);
-        ++cnt[d + 1];
-        most = std::max(most, d);
-    }
-    for (int d = 0; d <= most; ++d) cnt[d + 1] += cnt[d];
-    for (int i = 0; i < count; ++i) sorted[cnt[degree(g, part[i])]++] = part[i];
-    for (int d = 0; d <= most + 1; ++d) cnt[d] = 0;
 }
 
 // Sorts out[from, count) by ascending degree, then number: by insertion (there are
@@ -339,6 +347,17 @@ int appendnext(const Graph& g, int x, int* mark, int* out, int count)
 
 void reverse(int* order, int count) { std::reverse(order, order + count); }
 
+// Sets the entries of a at the count vertices of part to value: in one sweep over the
+// array when the part is the whole graph.
+void setpart(const Graph& g, int* a, const int* part, int count, int value)
+{
+    if (count == g.nv) {
+        std::fill(a, a + count, value);
+        return;
+    }
+    for (int i = 0; i < count; ++i) a[part[i]] = value;
+}
+
 // Half bandwidth, in nodes, of the part in order[0, count) numbered from 0; once it
 // reaches limit, some width not below limit.  (Without coupled groups the orderings
 // find their widths as they go.)
@@ -375,7 +394,7 @@ int rcm(const Graph& g, int root, int count, Work& w, int* out)
         n = appendnext(g, out[h], w.mark, out, n);
         width = std::max(width, n - 1 - h);
     }
-    for (int i = 0; i < count; ++i) w.mark[out[i]] = 0;
+    setpart(g, w.mark, out, count, 0);
     reverse(out, count);
     return width;
 }
@@ -483,17 +502,20 @@ int combine(const Graph& g, const int* part, int count, int k, Work& w, int widt
 // placed before it (w.mark holds their places + 1).
 int bylevels(const Graph& g, int root, const int* part, int count, int k, Work& w, int* out)
 {
-    // The part's vertices by level, each level by ascending degree.
-    int* sorted = w.qb;
-    bydegree(g, part, count, w.cnt3, sorted);
+    // The part's vertices by level, in the part's order; a level in which the search
+    // must start anew is sorted by ascending degree (then that order) when it first
+    // must, which the searches of most meshes never need.
     int* lstart = w.cnt1;
-    for (int i = 0; i < count; ++i) ++lstart[w.lev[sorted[i]] + 1];
+    for (int i = 0; i < count; ++i) ++lstart[w.lev[part[i]] + 1];
     for (int l = 0; l < k + 1; ++l) lstart[l + 1] += lstart[l];
     int* bucket = w.aux;
     int* lnext = w.cnt2;
     for (int l = 0; l <= k; ++l) lnext[l] = lstart[l];
-    for (int i = 0; i < count; ++i) bucket[lnext[w.lev[sorted[i]]]++] = sorted[i];
+    for (int i = 0; i < count; ++i) bucket[lnext[w.lev[part[i]]]++] = part[i];
     for (int l = 0; l <= k; ++l) lnext[l] = lstart[l];  // scan pointer for restarts
+    int* sorted = w.cnt3;                               // 1 = the level is sorted
+    int* rank = w.qb;                                   // place of each vertex in part, once needed
+    bool ranked = false;
 
     int* mark = w.mark;
     int* seeds = w.start;       // the next level's vertices, in their order
@@ -512,6 +534,17 @@ int bylevels(const Graph& g, int root, const int* part, int count, int k, Work& 
         for (int h = lstart[l]; h < lstart[l + 1]; ++h) {
             if (h == n) {
                 // No vertex searched so far reaches the rest: the lowest degree first.
+                if (!ranked) {
+                    for (int i = 0; i < count; ++i) rank[part[i]] = i;
+                    ranked = true;
+                }
+                if (!sorted[l]) {
+                    std::sort(bucket + lstart[l], bucket + lstart[l + 1], [&](int a, int b) {
+                        const int da = degree(g, a), db = degree(g, b);
+                        return da != db ? da < db : rank[a] < rank[b];
+                    });
+                    sorted[l] = 1;
+                }
                 while (mark[bucket[lnext[l]]]) ++lnext[l];
                 const int v = bucket[lnext[l]];
                 out[n] = v;
@@ -541,9 +574,9 @@ int bylevels(const Graph& g, int root, const int* part, int count, int k, Work& 
             sortrun(g, seeds, seedfrom, nseeds);
         }
     }
-    for (int i = 0; i < count; ++i) mark[out[i]] = 0;
+    setpart(g, mark, out, count, 0);
     for (int l = 0; l <= k + 1; ++l) lstart[l] = 0;
-    for (int l = 0; l <= k; ++l) lnext[l] = 0;
+    for (int l = 0; l <= k; ++l) lnext[l] = sorted[l] = 0;
     reverse(out, count);
     return width;
 }
@@ -615,13 +648,14 @@ int orderpart(const Graph& g, int first, int remaining, Work& w, int* out, int& 
                 std::swap(lb, spare);
                 widthspare = widthb;
             }
-            for (int i = 0; i < count; ++i) drop[qa[i]] = -1;
+            setpart(g, drop, qa, count, -1);
         }
         if (deeper < 0) break;
         std::swap(la, lb);
         std::swap(qa, qb);
         widtha = widthb;
-        for (int i = 0; i < count; ++i) lb[qb[i]] = spare[qb[i]] = -1;
+        setpart(g, lb, qb, count, -1);
+        setpart(g, spare, qb, count, -1);
         r = deeper;
         depth = la[qa[count - 1]];
         chosen = combined = -1;  // the ends of a deeper search are still to be found
