@@ -307,6 +307,7 @@ int bfs(const Graph& g, int root, int* lev, int* list, int& widest)
 void sortrun(const Graph& g, int* out, int from, int count)
 {
     const int added = count - from;
+    if (added < 2) return;
     long long key[32];
     if (added <= 32) {
         for (int i = 0; i < added; ++i) {
@@ -508,13 +509,10 @@ int bylevels(const Graph& g, int root, const int* part, int count, int k, Work& 
     int* lstart = w.cnt1;
     for (int i = 0; i < count; ++i) ++lstart[w.lev[part[i]] + 1];
     for (int l = 0; l < k + 1; ++l) lstart[l + 1] += lstart[l];
-    int* bucket = w.aux;
-    int* lnext = w.cnt2;
-    for (int l = 0; l <= k; ++l) lnext[l] = lstart[l];
-    for (int i = 0; i < count; ++i) bucket[lnext[w.lev[part[i]]]++] = part[i];
-    for (int l = 0; l <= k; ++l) lnext[l] = lstart[l];  // scan pointer for restarts
-    int* sorted = w.cnt3;                               // 1 = the level is sorted
-    int* rank = w.qb;                                   // place of each vertex in part, once needed
+    int* bucket = w.aux;   // the levels' vertices, once the search must start anew
+    int* lnext = w.cnt2;   // then a scan pointer into each level's
+    int* sorted = w.cnt3;  // 1 = the level is sorted
+    int* rank = w.qb;      // place of each vertex in part
     bool ranked = false;
 
     int* mark = w.mark;
@@ -535,7 +533,12 @@ int bylevels(const Graph& g, int root, const int* part, int count, int k, Work& 
             if (h == n) {
                 // No vertex searched so far reaches the rest: the lowest degree first.
                 if (!ranked) {
-                    for (int i = 0; i < count; ++i) rank[part[i]] = i;
+                    for (int j = 0; j <= k; ++j) lnext[j] = lstart[j];
+                    for (int i = 0; i < count; ++i) {
+                        rank[part[i]] = i;
+                        bucket[lnext[w.lev[part[i]]]++] = part[i];
+                    }
+                    for (int j = 0; j <= k; ++j) lnext[j] = lstart[j];
                     ranked = true;
                 }
                 if (!sorted[l]) {
