@@ -737,33 +737,15 @@ void permcols(const T* src, int nnd, int cols, const int* newof, T* dst)
         for (int k = 0; k < nnd; ++k) dst[j * nodes + newof[k]] = src[j * nodes + k];
 }
 
-// The half bandwidth that calchbw_p gives for the model with node k + 1 renumbered
-// newof[k] + 1 (as numbered when newof is null); li in label form, mf room for its
-// master form.  Without coupling that is ndof times one more than the largest spread
-// of the node numbers that an element counts, found in one pass.  -1 = no memory.
+// The half bandwidth that calchbw_p gives for the coupled model with node k + 1
+// renumbered newof[k] + 1 (as numbered when newof is null); li in label form, mf room
+// for its master form.  (Without coupling, renumber_p takes both half bandwidths from
+// the spreads of the elements' node numbers.)  -1 = no memory.
 int numberedhbw(const int* km, const int* et, const int* li, int nel, int npe, int ndof,
                 int nnd, const int* newof, int* mf)
 {
     const sz t = static_cast<sz>(nnd) * static_cast<sz>(ndof);
     const sz row = npe > 0 ? static_cast<sz>(npe) : 0;
-    bool coupled = false;
-    for (sz i = 0; i < t && !coupled; ++i) coupled = li[i] != 0;
-    if (!coupled) {
-        long long d = 0;
-        for (int e = 0; e < nel; ++e) {
-            int f = counted(et, e, npe);
-            if (f < 2) continue;
-            int lo = nnd, hi = 1;
-            for (int p = 0; p < f; ++p) {
-                int node = km[static_cast<sz>(e) * row + p];
-                if (newof != nullptr) node = newof[node - 1] + 1;
-                lo = std::min(lo, node);
-                hi = std::max(hi, node);
-            }
-            d = std::max(d, static_cast<long long>(hi) - lo);
-        }
-        return static_cast<int>(static_cast<long long>(ndof) * (d + 1));
-    }
     Blocks b = {};
     const int* numbered = km;
     if (newof != nullptr) {

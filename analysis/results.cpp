@@ -237,8 +237,7 @@ int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const doub
     double* ue = static_cast<double*>(getmem_p(m, sizeof(double)));
     int* count = static_cast<int*>(getmem_p(2 * nodes, sizeof(int)));
     unsigned char* wrote = static_cast<unsigned char*>(getmem_p(els, 1));
-    const bool got = Ku && f && Ke && fe && ue && count && wrote && convli_p(li, nnd, ndof) != 0;
-    if (!got) {
+    auto release = [&]() {
         freemem_p(Ku);
         freemem_p(f);
         freemem_p(Ke);
@@ -246,6 +245,10 @@ int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const doub
         freemem_p(ue);
         freemem_p(count);
         freemem_p(wrote);
+    };
+    const bool got = Ku && f && Ke && fe && ue && count && wrote && convli_p(li, nnd, ndof) != 0;
+    if (!got) {
+        release();
         return 0;
     }
     int* scount = count;
@@ -407,12 +410,6 @@ int results_p(int ndim, int ndof, int npe, int nep, int nel, int nnd, const doub
     const double scale = largef > 0.0 ? largef : larger;
     r.residual = scale > 0.0 ? largefree / scale : 0.0;
 
-    freemem_p(Ku);
-    freemem_p(f);
-    freemem_p(Ke);
-    freemem_p(fe);
-    freemem_p(ue);
-    freemem_p(count);
-    freemem_p(wrote);
+    release();
     return 1;
 }

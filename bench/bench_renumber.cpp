@@ -22,6 +22,7 @@
 #include "analysis/renumber.h"
 #include "equations/band.h"
 #include "report/report.h"
+#include "tests/modelarrays.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ double seconds(Clock::time_point t0)
 void silent(const char*) {}
 
 struct Mesh {
-    int ndof, npe, nep, nel, nnd;
+    int ndim = 2, ndof, npe, nep, nel, nnd;
     std::vector<double> xy, ep, bk, sc, sw, pu;
     std::vector<int> km, et, kr, sl, li;
 };
@@ -91,30 +92,6 @@ Mesh mesh(bool quads, int nx, int ny, const std::vector<int>& pos)
             if (j == ny) m.bk[static_cast<std::size_t>(k) * m.ndof] = 1.0;
         }
     return m;
-}
-
-ModelView viewof(Mesh& m, double* u)
-{
-    ModelView v = {};
-    v.ndim = 2;
-    v.ndof = m.ndof;
-    v.npe = m.npe;
-    v.nep = m.nep;
-    v.nel = m.nel;
-    v.nnd = m.nnd;
-    v.xy = m.xy.data();
-    v.km = m.km.data();
-    v.et = m.et.data();
-    v.ep = m.ep.data();
-    v.kr = m.kr.data();
-    v.bk = m.bk.data();
-    v.sc = m.sc.data();
-    v.sl = m.sl.data();
-    v.sw = m.sw.data();
-    v.li = m.li.data();
-    v.pu = m.pu.data();
-    v.u = u;
-    return v;
 }
 
 int hbwof(const Mesh& m)
@@ -215,12 +192,12 @@ int main(int argc, char** argv)
                        newof.data(), hbwuser, hbwnew);
             tren = std::min(tren, seconds(t0));
             t0 = Clock::now();
-            const ModelView v = viewof(m, u.data());
+            const ModelView v = vectorview(m, u.data());
             const int status = solverenum_p(v, nullptr, hbwuser, hbwnew);
             twhole = std::min(twhole, seconds(t0));
             if (status != 1) std::printf("# %s: status %d\n", s.name, status);
             t0 = Clock::now();
-            solvemod_p(viewof(good, u.data()));
+            solvemod_p(vectorview(good, u.data()));
             tacross = std::min(tacross, seconds(t0));
         }
         std::printf("| %s | %d x %d | %d | %d | %d | %d | %.3f | %.4f | %.3f | %.1f %% | %.3f |\n",
